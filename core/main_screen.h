@@ -1,0 +1,20 @@
+// The main screen: frame, the page of reminders, the top line with the moving border,
+// clock and alarm, paging, the click action, and the List command.
+#pragma once
+
+#include "core/run.h"
+
+namespace memora {
+
+void MAINFRAME(Run& r);
+void MAINLIST(Run& r);
+// One idle step: border, date, clock, alarm check, rotation, a tenth of a second's wait
+// (which ends early when a key arrives).
+void TOPLINE(Run& r);
+void NEXTPAGE(Run& r);
+void PREVPAGE(Run& r);
+void FIRSTPAGE(Run& r);
+void CLICKACTION(Run& r, int row);
+void LISTCMD(Run& r);
+
+}  // namespace memora

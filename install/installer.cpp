@@ -1,0 +1,2 @@
+// Placeholder until the installer lands.
+#include "install/installer.h"

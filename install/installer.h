@@ -1,0 +1,2 @@
+// The installer: placeholder until it lands.
+#pragma once

@@ -1,0 +1,2 @@
+// install: placeholder until the installer lands.
+int main() { return 0; }

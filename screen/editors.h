@@ -1,0 +1,38 @@
+// The field editors, key input and pointer services. Every editor keeps its text on the
+// screen and reads it back from the cells when it ends; EXITCODE says which key ended it:
+// 1 Enter, 2 Ctrl+Left (Left in ONEKEYIN/KEYREAD), 3 Up, 4 Down, 5 End, 6 Esc, 7 Home,
+// 8 Right (ONEKEYIN/KEYREAD), 0 an ordinary character / other extended key / click,
+// 9 another extended key (KEYREAD and the menu wait only).
+#pragma once
+#include <string>
+
+#include "screen/toolkit.h"
+
+namespace memora::screen {
+
+// Pointer services, in pointer units of 8 per cell, (0, 0) at row 1, column 1.
+void PTRSHOW(Tk& tk);
+void PTRHIDE(Tk& tk);
+void PTRSETPOS(Tk& tk, int x, int y);
+void PTRLIMITS(Tk& tk, int vmin, int hmin, int vmax, int hmax);
+struct Press {
+    int count = 0, x = 0, y = 0;
+};
+Press PTRPRESS(Tk& tk);
+
+// Waits for one key: KEYTEXT, EXITCODE and KEYCODE as the table above.
+void ONEKEYIN(Tk& tk);
+// Waits for a key or a click on a screen with click targets; Esc throws RedrawMain.
+void KEYREAD(Tk& tk);
+// Edits text at the cursor within MAXLEN (0: to the end of the line); MAXLEN is 0 after.
+void TEXTINP(Tk& tk, std::string& text);
+// The same editor for a number.
+void NUMINP(Tk& tk, double& value);
+// TEXTINP for screens that take clicks; a click on a target of the active screen ends it
+// without returning (the target's handler throws).
+void MTEXTINP(Tk& tk, std::string& text);
+
+// Waits for a key without spinning a core: sends the screen and blocks until input.
+platform::Key wait_key(Tk& tk);
+
+}  // namespace memora::screen

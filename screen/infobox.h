@@ -1,0 +1,16 @@
+// The information box: one line in a "-Information-" window, two beeps, three seconds,
+// then the screen below is put back as it was. Keys typed meanwhile wait for later.
+#pragma once
+#include <string>
+
+#include "screen/toolkit.h"
+
+namespace memora::screen {
+
+void INFOBOX(Tk& tk, const std::string& message);
+
+// Column at which a centred text of this length starts: centre - len / 2, an exact half
+// rounded to the even neighbour (as the run-time's rounding does).
+int centred_column(double centre, int length);
+
+}  // namespace memora::screen

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when they are missing.
+# As root it uses apt-get; otherwise it names the packages to install and stops.
+set -euo pipefail
+need=()
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+for p in cmake g++ ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev \
+         tmux faketime strace cups cups-client cups-bsd; do
+    have_pkg "$p" || need+=("$p")
+done
+[ ${#need[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+    echo "Installing missing packages: ${need[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || true
+    apt-get install -y -qq --no-install-recommends "${need[@]}"
+else
+    echo "Missing packages: ${need[*]}"
+    echo "Install them with: sudo apt-get install ${need[*]}"
+    exit 1
+fi
