@@ -1,0 +1,81 @@
+# Shared helpers for the real-terminal tests. Each test sources this file, calls
+# term_start once and relies on the EXIT trap to end its private tmux server.
+#   MEMORA_BUILD   the build folder with the programs (set by CTest)
+#   MEMORA_SOURCE  the source folder
+set -euo pipefail
+
+: "${MEMORA_BUILD:?set by ctest}"
+: "${MEMORA_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+
+TERM_SOCKET="memora-$(basename "$0" .sh)-$$"
+TERM_WORK="$(mktemp -d "${TMPDIR:-/tmp}/memora-term-XXXXXX")"
+FAILURES=0
+
+term_cleanup() {
+    tmux -L "$TERM_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$TERM_WORK"
+}
+trap term_cleanup EXIT
+
+tm() { tmux -L "$TERM_SOCKET" "$@"; }
+
+# term_start DIR COMMAND... : starts COMMAND in DIR in an 80 x 25 window.
+term_start() {
+    local dir=$1
+    shift
+    tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$dir" \
+        "env TERM=${TERM_TYPE:-tmux-256color} LANG=${TERM_LANG:-C.UTF-8} LC_ALL=${TERM_LANG:-C.UTF-8} $*; echo '[exited]' \$?; sleep 600"
+    tm set-option -t main remain-on-exit on >/dev/null
+}
+
+# term_keys KEY... : tmux send-keys names (Escape, Up, M-m, ...) or literal text with -l.
+term_keys() { tm send-keys -t main "$@"; }
+term_text() { tm send-keys -t main -l "$1"; }
+
+# The screen as plain text, or with colours (-e).
+term_screen() { tm capture-pane -t main -p "$@"; }
+term_line() { term_screen | sed -n "${1}p"; }
+
+# term_wait TEXT [SECONDS] : waits until TEXT shows on the screen.
+term_wait() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if term_screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+    done
+    echo "timed out waiting for: $text" >&2
+    term_screen >&2
+    return 1
+}
+
+# term_wait_gone TEXT [SECONDS]
+term_wait_gone() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if ! term_screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+    done
+    echo "timed out waiting for this to go: $text" >&2
+    term_screen >&2
+    return 1
+}
+
+# check NAME CONDITION... : runs the condition, reports, and counts failures.
+check() {
+    local name=$1
+    shift
+    if "$@"; then
+        echo "ok - $name"
+    else
+        echo "not ok - $name"
+        FAILURES=$((FAILURES + 1))
+    fi
+}
+
+term_finish() {
+    if [ "$FAILURES" -ne 0 ]; then
+        echo "$FAILURES check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+}
