@@ -39,6 +39,7 @@ bench: build
 
 dist: build
 	@cmake --build $(REL) --target dist
+	@echo "distribution folder: $(REL)/dist"
 
 clean:
 	rm -rf $(REL) $(SAN) dist

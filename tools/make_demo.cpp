@@ -1,0 +1,88 @@
+// Writes the files shipped in the distribution folder: "ActFile.Dat" naming Personal.Dat,
+// and "Demo.Dat" with a few sample reminders of every kind, dated from today.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "core/run.h"
+#include "core/store.h"
+#include "dates/calendar.h"
+#include "dates/schedule.h"
+#include "platform/script/script_platform.h"
+
+namespace {
+
+void write(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) {
+        std::fprintf(stderr, "make_demo: cannot write %s\n", p.c_str());
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace memora;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_demo DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+
+    // A run on a private clock set to today, so the weekday kinds get their real dates.
+    platform::script::ScriptPlatform io;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    io.clock.set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 9 * 3600);
+    Run r{io};
+    SETTODAY(r);
+    const double today = r.TODAY;
+
+    struct Sample {
+        double date;
+        int minutes;  // 0 = no time
+        const char* timeText;
+        int warn;
+        const char* kind;
+        const char* note1;
+        const char* note2;
+        const char* note3;
+    };
+    const Sample samples[] = {
+        {today, 10 * 60, "10:00A", 15, "OT", "Dentist - Dr. Brown *", "Bring the insurance card",
+         "Room 204, second floor"},
+        {today + 2, 0, "", 0, "YR", "Anniversary - book a table", "", ""},
+        {today + 5, 14 * 60 + 30, "2:30P", 10, "MN", "Book club meeting", "", ""},
+        {today + 7, 0, "", 0, "BW", "Pay day", "", ""},
+        {today + 1, 8 * 60, "8:00A", 5, "WK", "Team stand-up *", "Bring the weekly figures",
+         ""},
+        {LASTWKDAY(r, "FR"), 16 * 60, "4:00P", 30, "FR", "Submit the monthly report", "", ""},
+        {today + 30, 0, "", 0, "OT", "Renew the car insurance", "", ""},
+    };
+    int n = 0;
+    for (const Sample& s : samples) {
+        Reminder& rem = r.table[++n];
+        rem.date = s.date;
+        rem.timeFraction = static_cast<float>(s.minutes) / 1440.0f;
+        rem.timeText = s.timeText;
+        rem.warnMinutes = static_cast<std::int16_t>(s.warn);
+        rem.kind = s.kind;
+        rem.status = "ON";
+        rem.note1 = s.note1;
+        rem.note2 = s.note2;
+        rem.note3 = s.note3;
+    }
+    // The table's order is date and time.
+    r.RECCOUNT = n;
+    std::stable_sort(r.table.begin() + 1, r.table.begin() + 1 + n,
+                     [](const Reminder& a, const Reminder& b) {
+                         return a.date + a.timeFraction < b.date + b.timeFraction;
+                     });
+    write(dir / "Demo.Dat", format_reminder_file(r.table, n));
+    write(dir / "ActFile.Dat", " Personal.Dat\r\n" + number_text(0, 7) + "\r\n");
+    return 0;
+}
