@@ -4,6 +4,7 @@
 // 8 Right (ONEKEYIN/KEYREAD), 0 an ordinary character / other extended key / click,
 // 9 another extended key (KEYREAD and the menu wait only).
 #pragma once
+#include <optional>
 #include <string>
 
 #include "screen/toolkit.h"
@@ -33,6 +34,17 @@ void NUMINP(Tk& tk, double& value);
 void MTEXTINP(Tk& tk, std::string& text);
 
 // Waits for a key without spinning a core: sends the screen and blocks until input.
+// A click meanwhile is dropped, as nothing that waits here takes one.
 platform::Key wait_key(Tk& tk);
+
+// Waits for a key or a left-button press (within the pointer limits), whichever comes.
+struct KeyOrPress {
+    std::optional<platform::Key> key;  // empty for a press
+    Press press;
+};
+KeyOrPress wait_key_or_press(Tk& tk);
+
+// Confines the pointer to BOXREGION and puts it at the region's pointer cell.
+void ptr_region(Tk& tk);
 
 }  // namespace memora::screen
