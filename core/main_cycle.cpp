@@ -1,15 +1,173 @@
-// Placeholder until this part lands.
+// The main cycle, the main screen's key wait, the main-menu dispatch and Quit.
 #include "core/main_cycle.h"
+
+#include "core/error_report.h"
+#include "core/main_screen.h"
+#include "core/reconfig.h"
+#include "core/report.h"
+#include "core/store.h"
+#include "dates/calendar.h"
+#include "dates/schedule.h"
+#include "editing/add.h"
+#include "editing/delete_erase.h"
+#include "editing/display_edit.h"
 #include "platform/errors.h"
+#include "screen/editors.h"
+#include "screen/menus.h"
 
 namespace memora {
 
-void MAINCYCLE(Run&) { throw EndProgram{}; }
-void REDRAWMAIN(Run&) {}
-void MAINKEYS(Run&) {}
-void MAINDISPATCH(Run&) {}
-void HELPSCRN(Run&) {}
-void SELECTFILE(Run&) {}
-void QUITPROG(Run&) { throw EndProgram{}; }
+namespace {
+
+// The part of the main screen the pointer is held to: the list, rows 5-23, columns 3-77,
+// in pointer units of 8 per cell.
+constexpr int PTR_VMIN = (5 - 1) * 8, PTR_HMIN = (3 - 1) * 8;
+constexpr int PTR_VMAX = (23 - 1) * 8, PTR_HMAX = (77 - 1) * 8;
+// Where the pointer is placed when the wait starts: row 14, column 39.
+constexpr int PTR_HOME_X = (39 - 1) * 8, PTR_HOME_Y = (14 - 1) * 8;
+
+bool same_day(const platform::SystemDate& a, const platform::SystemDate& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// Row 1 blank in the border colours, and the shades back in their first order.
+void mainkeys_prepare(Run& r) {
+    r.io.color(r.cfg.BORDERFG, r.cfg.BORDERBG);
+    r.io.locate(1, 1);
+    r.io.print(std::string(platform::COLS, ' '));
+    r.list.BORDERCHARS = {176, 177, 178};
+    screen::PTRLIMITS(r, PTR_VMIN, PTR_HMIN, PTR_VMAX, PTR_HMAX);
+    screen::PTRSETPOS(r, PTR_HOME_X, PTR_HOME_Y);
+    screen::PTRSHOW(r);
+    r.PTRSHOWN = true;
+}
+
+void hide_pointer(Run& r) {
+    screen::PTRHIDE(r);
+    r.PTRSHOWN = false;
+}
+
+// One key on the main screen; returns normally only for a key that is ignored.
+void mainkeys_key(Run& r, platform::Key key) {
+    namespace scan = platform::scan;
+    if (!key.extended) {
+        if (key.code == 27) {
+            hide_pointer(r);
+            QUITPROG(r);
+        }
+        return;
+    }
+    switch (key.code) {
+        case scan::ALT_M:
+            hide_pointer(r);
+            screen::MAINMENU(r);
+            MAINDISPATCH(r);
+            redraw_main();
+        case scan::ALT_X:
+            hide_pointer(r);
+            QUITPROG(r);
+        case scan::ALT_H:
+            hide_pointer(r);
+            HELPSCRN(r);
+            redraw_main();
+        case scan::DOWN:
+        case scan::PGDN:
+            hide_pointer(r);
+            NEXTPAGE(r);
+            redraw_main();
+        case scan::UP:
+        case scan::PGUP:
+            hide_pointer(r);
+            PREVPAGE(r);
+            redraw_main();
+        case scan::HOME:
+            hide_pointer(r);
+            FIRSTPAGE(r);
+            redraw_main();
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+void MAINCYCLE(Run& r) {
+    for (;;) try {
+            REDRAWMAIN(r);
+        } catch (const RedrawMain&) {
+        } catch (const RuntimeError& e) {
+            // The general trap: report, then a fresh main screen. A failure while
+            // reporting ends the run.
+            try {
+                ERRREPORT(r, e.number);
+            } catch (const RuntimeError& again) {
+                throw EndProgram{again.number};
+            }
+        }
+}
+
+void REDRAWMAIN(Run& r) {
+    r.SCRNMODE.clear();
+    r.io.color(r.cfg.SCREENFG, r.cfg.SCREENBG);
+    r.io.cls();
+    SETTODAY(r);
+    UPDATEALL(r);
+    MAINFRAME(r);
+    MAINLIST(r);
+    // The list's date conversions overwrote today's texts, which the top line shows.
+    SETTODAY(r);
+    r.list.shownDate = r.io.date();
+    MAINKEYS(r);
+}
+
+void MAINKEYS(Run& r) {
+    mainkeys_prepare(r);
+    for (;;) {
+        TOPLINE(r);
+        // Left overnight, the screen follows the new day: a redraw runs the update pass
+        // and rebuilds today's date, colours and alarms.
+        if (!same_day(r.io.date(), r.list.shownDate)) redraw_main();
+        if (auto key = r.io.poll_key()) {
+            r.store.holdSaves = false;
+            mainkeys_key(r, *key);
+            continue;
+        }
+        const screen::Press press = screen::PTRPRESS(r);
+        if (press.count > 0) {
+            r.store.holdSaves = false;
+            hide_pointer(r);
+            r.CLICKROW = press.y / 8 + 1;
+            r.CLICKCOL = press.x / 8 + 1;
+            CLICKACTION(r, r.CLICKROW);
+            // A click that took nothing: the wait goes on with the pointer back.
+            screen::PTRSHOW(r);
+            r.PTRSHOWN = true;
+        }
+    }
+}
+
+void MAINDISPATCH(Run& r) {
+    switch (r.MENUCHOICE) {
+        case 1: ADDREM(r); break;
+        case 2: TEMPDELCMD(r); break;
+        case 3: ERASECMD(r); break;
+        case 4: DISPLAYCMD(r); break;
+        case 5: LISTCMD(r); break;
+        case 6: PRINTREP(r); break;
+        case 7: PURGEALL(r); break;
+        case 8: RECONFIG(r); break;
+        case 9: SELECTFILE(r); break;
+        case 10: QUITPROG(r);
+        default: break;  // 11 " Menu Exit"
+    }
+    redraw_main();
+}
+
+void QUITPROG(Run& r) {
+    if (r.PTRSHOWN || r.io.mouse_shown()) hide_pointer(r);
+    r.io.color(14, 1);
+    r.io.cls();
+    throw EndProgram{};
+}
 
 }  // namespace memora

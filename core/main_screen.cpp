@@ -1,14 +1,180 @@
-// Placeholder until this part lands.
+// The main screen: the frame with its four columns, the page of reminders, paging and the
+// click action on a list line.
 #include "core/main_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/main_cycle.h"
+#include "editing/delete_erase.h"
+#include "editing/display_edit.h"
+#include "platform/errors.h"
+#include "screen/menus.h"
 
 namespace memora {
 
-void MAINFRAME(Run&) {}
-void MAINLIST(Run&) {}
-void TOPLINE(Run&) {}
-void NEXTPAGE(Run&) {}
-void PREVPAGE(Run&) {}
-void FIRSTPAGE(Run&) {}
-void CLICKACTION(Run&, int) {}
+namespace {
+
+constexpr int LIST_FIRST_ROW = 5, LIST_LAST_ROW = 23;
+constexpr int DIVIDERS[] = {21, 28, 72};
+
+void put(Run& r, int row, int col, const std::string& text) {
+    r.io.locate(row, col);
+    r.io.print(text);
+}
+
+std::string ch(std::uint8_t c, int count = 1) {
+    return std::string(static_cast<std::size_t>(count), static_cast<char>(c));
+}
+
+// A frame line: its left corner at column 2, `count` fill characters from column 3, its
+// right corner at column 79 (the longer lines run on to column 80 underneath it).
+void frame_line(Run& r, int row, std::uint8_t left, std::uint8_t fill, int count,
+                std::uint8_t right) {
+    put(r, row, 2, ch(left) + ch(fill, count));
+    put(r, row, 79, ch(right));
+}
+
+std::string ref_field(int slot) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%4d", slot);
+    return buf;
+}
+
+// Finds the top of the list: the first slot dated three days ago or later.
+void mainlist_top(Run& r) {
+    for (int i = 1; i <= r.RECCOUNT; ++i) {
+        if (r.table[i].date >= r.TODAY - 3) {
+            r.list.LISTTOP = r.list.PAGESTART = i;
+            return;
+        }
+    }
+    r.list.LISTTOP = r.list.PAGEFIRST = 0;
+    r.list.PAGELAST = r.RECCOUNT;
+}
+
+// One list line at row `row`, coloured by its date against today.
+void mainlist_line(Run& r, int row, int slot) {
+    const Reminder& rem = r.table[slot];
+    if (rem.date < r.TODAY) {
+        r.io.color(8, r.cfg.SCREENBG);
+    } else if (rem.date == r.TODAY) {
+        r.io.color(r.cfg.SCREENBG, r.cfg.DATAFG);
+    } else {
+        r.io.color(r.cfg.DATAFG, r.cfg.SCREENBG);
+    }
+    put(r, row, 4, long_date(SER2DATE(rem.date, r.cfg.DATEFMT), r.cfg.DATEFMT));
+    // Stored texts are shown as stored: a 12-hour text of six characters ("12:30P") starts
+    // one column further left, and a text from the other mode keeps its form.
+    if (!rem.timeText.empty()) {
+        const bool wide = r.cfg.TIMEFMT == 12 && rem.timeText.size() >= 6;
+        put(r, row, wide ? 22 : 23, rem.timeText);
+    }
+    // The note stops before the reference column, so a long one from an edited file
+    // cannot run onto the next row.
+    put(r, row, 30, rem.note1.substr(0, 72 - 30));
+    put(r, row, 73, ref_field(slot));
+}
+
+}  // namespace
+
+void MAINFRAME(Run& r) {
+    r.io.cls();
+    r.io.color(r.cfg.SCREENFG, r.cfg.SCREENBG);
+    frame_line(r, 2, 201, 205, 77, 187);
+    for (int row = 3; row <= 23; ++row) {
+        put(r, row, 2, ch(186));
+        put(r, row, 79, ch(186));
+    }
+    frame_line(r, 4, 204, 205, 78, 185);
+    for (int row = 6; row <= 22; row += 2) frame_line(r, row, 199, 196, 78, 182);
+    frame_line(r, 24, 200, 205, 77, 188);
+    for (int col : DIVIDERS) {
+        put(r, 2, col, ch(209));
+        put(r, 3, col, ch(179));
+        put(r, 4, col, ch(216));
+        for (int row = 5; row <= 23; ++row) put(r, row, col, ch(row % 2 == 0 ? 197 : 179));
+        put(r, 24, col, ch(207));
+    }
+    r.io.color(r.cfg.SCREENBG, r.cfg.SCREENFG);
+    put(r, 2, 24, " Current Reminder file>>  " + r.active.title + " ");
+    r.io.color(r.cfg.SCREENFG, r.cfg.SCREENBG);
+    put(r, 3, 8, " Date");
+    put(r, 3, 22, " Time");
+    put(r, 3, 48, " Notes ");
+    put(r, 3, 73, " Ref #");
+    r.io.color(14, 0);
+    put(r, 24, 10, " Press ALT(X) to Exit -  ALT(M) for Menu -  ALT(H) for Help ");
+}
+
+void MAINLIST(Run& r) {
+    ListState& l = r.list;
+    l.ROWMAP.fill(0);
+    r.io.color(r.cfg.DATAFG, r.cfg.SCREENBG);
+    // A start beyond the table (it shrank since the page was chosen) is the top again.
+    if (l.PAGESTART > r.RECCOUNT) l.PAGESTART = 0;
+    if (l.PAGESTART <= 0) {
+        mainlist_top(r);
+        if (l.PAGESTART <= 0) return;
+    }
+    int row = 3;
+    for (int s = l.PAGESTART; s <= r.RECCOUNT; ++s) {
+        // Temporarily deleted reminders, and blank slots, are passed over but reached.
+        if (r.table[s].status == "TD" || r.table[s].date < 1) {
+            l.PAGELAST = s;
+            continue;
+        }
+        row += 2;
+        if (row == LIST_FIRST_ROW) l.PAGEFIRST = s;
+        mainlist_line(r, row, s);
+        l.ROWMAP[static_cast<std::size_t>(row)] = s;
+        l.PAGELAST = s;
+        if (row == LIST_LAST_ROW) break;
+    }
+}
+
+// Every paging key ends in a full redraw, so the update, sort and save cycle runs after it.
+void NEXTPAGE(Run& r) {
+    ListState& l = r.list;
+    l.PAGESTART = r.RECCOUNT > l.PAGELAST ? l.PAGELAST + 1 : 0;
+    redraw_main();
+}
+
+void PREVPAGE(Run& r) {
+    ListState& l = r.list;
+    if (l.LISTTOP < l.PAGEFIRST) {
+        l.PAGESTART = std::max(l.PAGEFIRST - 10, l.LISTTOP);
+    } else {
+        l.PAGESTART = 0;
+    }
+    redraw_main();
+}
+
+void FIRSTPAGE(Run& r) {
+    r.list.PAGESTART = 0;
+    redraw_main();
+}
+
+void CLICKACTION(Run& r, int row) {
+    if (row < LIST_FIRST_ROW || row > LIST_LAST_ROW) return;
+    const int s = r.list.ROWMAP[static_cast<std::size_t>(row)];
+    if (s == 0) return;  // a separator row or an empty line: the wait goes on
+    r.io.color(15, 4);
+    put(r, row, 73, ref_field(s));
+    screen::ACTIONMENU(r, row);
+    switch (r.MENUCHOICE) {
+        case 1: TEMPDEL(r, s);
+        case 2: ERASEREM(r, s);
+        case 3:
+            r.SCRNMODE = "DD";
+            EDITREM(r, s);
+        case 4:
+            screen::MAINMENU(r);
+            MAINDISPATCH(r);
+            break;
+        default: break;  // 5 " Close Menu"
+    }
+    redraw_main();
+}
 
 }  // namespace memora

@@ -61,6 +61,9 @@ struct StoreState {
     bool holdSaves = false;
     // The active file failed to load: nothing may be saved over it until the user acts.
     bool loadFailed = false;
+    // What start-up was doing when a failure ended the program ("cannot read
+    // Personal.Dat"), for the message main prints once the terminal is restored.
+    std::string endReason;
 };
 
 // The main screen's list and top line.
@@ -69,6 +72,7 @@ struct ListState {
     std::array<int, 26> ROWMAP{};  // rows 5..23 used
     std::array<std::uint8_t, 3> BORDERCHARS{176, 177, 178};
     float lastAlarmCheck = 0;  // seconds since midnight of the last alarm check
+    platform::SystemDate shownDate{};  // the system date the main screen was drawn for
 };
 
 struct Run : screen::Tk {

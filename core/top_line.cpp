@@ -1,0 +1,63 @@
+// The main screen's top line: the shade border round the screen edge, today's date, the
+// running clock and the alarm check, one idle step at a time.
+#include <cmath>
+
+#include "core/main_screen.h"
+
+namespace memora {
+
+namespace {
+
+void put_char(Run& r, int row, int col, std::uint8_t c) {
+    r.io.locate(row, col);
+    r.io.print(std::string(1, static_cast<char>(c)));
+}
+
+// Rings the bell once for every reminder of today whose alarm minute is the present one.
+// Checked at most once a second, and again as soon as the time of day has passed
+// midnight. INT is floor: an alarm value of -0.9 belongs to the minute before midnight.
+void topline_alarm(Run& r) {
+    const double t = r.io.seconds_since_midnight();
+    const double last = r.list.lastAlarmCheck;
+    if (!(t >= last + 1 || t < last)) return;
+    r.list.lastAlarmCheck = static_cast<float>(t);
+    if (r.ALARMLIST.empty()) return;
+    const double minute = std::floor(t / 60);
+    for (int s : r.ALARMLIST) {
+        if (s < 1 || s > MAXSLOTS) continue;
+        const Reminder& rem = r.table[s];
+        if (rem.status == "TD" || rem.date == 0) continue;
+        const double a = std::floor(1440.0 * rem.timeFraction - rem.warnMinutes + 0.1);
+        // The bell character goes out at the cursor, which stands after the clock.
+        if (a == minute) r.io.print("\a");
+    }
+}
+
+}  // namespace
+
+void TOPLINE(Run& r) {
+    r.io.color(r.cfg.BORDERFG, r.cfg.BORDERBG);
+    for (int p = 1; p <= 3; ++p) {
+        const std::uint8_t c = r.list.BORDERCHARS[p - 1];
+        for (int col = p; col <= 20; col += 3) put_char(r, 1, col, c);
+        r.io.locate(1, 22);
+        r.io.print(long_date(r.todayTexts, r.cfg.DATEFMT));
+        for (int col = p + 38; col <= 50; col += 3) put_char(r, 1, col, c);
+        r.io.locate(1, 52);
+        r.io.print(r.io.time_text());
+        topline_alarm(r);
+        for (int col = p + 60; col <= 80; col += 3) put_char(r, 1, col, c);
+        for (int row = p + 1; row <= p + 22; row += 3) put_char(r, row, 80, c);
+        for (int col = 80 - p; col >= 4 - p; col -= 3) put_char(r, 25, col, c);
+        for (int row = 26 - p; row >= 4 - p; row -= 3) put_char(r, row, 1, c);
+    }
+    if (r.cfg.MOVEBORDER == 1) {
+        // (old 3, old 1, old 2): the pattern moves one cell clockwise each step.
+        auto& b = r.list.BORDERCHARS;
+        b = {b[2], b[0], b[1]};
+    }
+    // The step's tenth of a second, cut short by a key or a click so it is acted on at once.
+    r.io.wait_input(0.1);
+}
+
+}  // namespace memora
