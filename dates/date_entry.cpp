@@ -1,9 +1,35 @@
-// Placeholder until this part lands.
+// Date entry of the add dialogue.
 #include "dates/date_entry.h"
+
+#include <string>
+
 #include "core/run.h"
+#include "dates/calendar.h"
+#include "screen/editors.h"
+#include "screen/infobox.h"
 
 namespace memora {
 
-DateEntry DATEENTRY(Run&) { return DateEntry::Esc; }
+namespace {
+constexpr int ESC_EXIT = 6;
+constexpr int DATE_PLACES = 8;
+}  // namespace
+
+DateEntry DATEENTRY(Run& r) {
+    std::string text;
+    r.MAXLEN = DATE_PLACES;
+    screen::TEXTINP(r, text);
+    if (r.EXITCODE == ESC_EXIT) return DateEntry::Esc;
+    // Enter, End, Up, Down, Home and Ctrl+Left all submit: the date step has no field to
+    // go back to, so every key but Esc means "take this date".
+    double serial = TEXT2SER(r, text, true);
+    if (r.DATEERR == 1) return DateEntry::Refused;
+    if (r.CURREM.kind == "OT" && serial < r.TODAY) {
+        screen::INFOBOX(r, "Date for this One Time Reminder has expired!");
+        return DateEntry::Refused;
+    }
+    r.CURREM.date = serial;
+    return DateEntry::Accepted;
+}
 
 }  // namespace memora

@@ -1,14 +1,380 @@
-// Placeholder until this part lands.
+// The add-reminder dialogue.
 #include "editing/add.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/store.h"
+#include "dates/calendar.h"
+#include "dates/date_entry.h"
+#include "dates/schedule.h"
+#include "editing/time_entry.h"
+#include "platform/errors.h"
+#include "screen/editors.h"
+#include "screen/infobox.h"
+#include "screen/menus.h"
+#include "screen/windows.h"
 
 namespace memora {
 
-void ADDREM(Run&) {}
-int FREESLOT(Run&) { return 0; }
-void CLRCURREM(Run&) {}
-void ENTRYSCRN(Run&) {}
-void SCRNFRAME(Run&) {}
-WeekdayNames WDAYNAMES(const std::string&) { return {}; }
-void PUTREM(Run&, int) {}
+namespace {
+
+constexpr int EXIT_UP = 3, EXIT_END = 5, EXIT_ESC = 6;
+constexpr int MAX_WARNING = 999;  // 1000 and up would read as a past-occurrence copy
+
+const char* const TABLE_FULL = "The Reminder File is Full (600 Reminders)!";
+const char* const WARNING_RANGE = "Warning Time must be 0 to 999 Minutes!";
+const char* const NOTE_REQUIRED = "This Reminder Note is Required!";
+
+// The heading and two-line explanation of each kind with a fixed text.
+struct KindText {
+    const char* code;
+    const char* heading;
+    const char* line7;
+    const char* line8;
+};
+constexpr KindText KIND_TEXTS[] = {
+    {"OT", "Reminder Type-  One Time",
+     "This One Time Reminder will be erased when the Posting Date", "has been passed!- "},
+    {"YR", "Reminder Type-  Annual",
+     "This reminder will be posted on this date every year until", "it is deleted!-"},
+    {"MN", "Reminder Type-  Monthly",
+     "This reminder will be posted on this approximate date each", "month until it is deleted!-"},
+    {"BW", "Reminder Type-  BiWeekly",
+     "This reminder will be posted on the same day every other", "week until it is deleted!-"},
+    {"WK", "Reminder Type-  Weekly",
+     "This reminder will be posted on the same day each week until", "it is deleted!-"},
+};
+
+struct Weekday {
+    const char* code;
+    const char* longName;
+    const char* shortName;
+};
+constexpr Weekday WEEKDAYS[] = {
+    {"SU", "Sunday", "Sun"},   {"MO", "Monday", "Mon"}, {"TU", "Tuesday", "Tue"},
+    {"WE", "Wednesday", "Wed"}, {"TH", "Thursday", "Thu"}, {"FR", "Friday", "Fri"},
+    {"SA", "Saturday", "Sat"},
+};
+
+// The steps of one reminder, in the order Up walks back through them.
+enum class Step { AutoDate, Date, Time, Note1, Note2, Note3, File };
+
+void normal_colours(Run& r) { r.io.color(r.cfg.SCREENFG, r.cfg.SCREENBG); }
+
+void print_at(Run& r, int row, int col, const std::string& text) {
+    r.io.locate(row, col);
+    r.io.print(text);
+}
+
+// A number as the screens print it: a blank where a minus sign would stand.
+std::string signed_number(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+
+// Blanks rows first..last inside the frame (its blank columns 3 and 78 keep their colour).
+void addrem_clear_rows(Run& r, int first, int last) {
+    normal_colours(r);
+    for (int row = first; row <= last; ++row) print_at(r, row, 4, std::string(74, ' '));
+}
+
+// Going back with Up: the step returned to and every later one start empty again, on the
+// screen and in CURREM, so End can only ever file what the screen shows.
+void addrem_back_to(Run& r, Step step) {
+    Reminder& c = r.CURREM;
+    c.note2.clear();
+    c.note3.clear();
+    if (step == Step::Note2) {
+        addrem_clear_rows(r, 20, 21);
+        return;
+    }
+    c.note1.clear();
+    if (step == Step::Note1) {
+        addrem_clear_rows(r, 17, 21);
+        return;
+    }
+    c.timeFraction = 0;
+    c.timeText.clear();
+    c.warnMinutes = 0;
+    addrem_clear_rows(r, step == Step::Time ? 12 : 11, 21);
+}
+
+// Reference number and the kind's heading and explanation (rows 6 to 8).
+void addrem_heading(Run& r, int slot) {
+    normal_colours(r);
+    print_at(r, 6, 22, signed_number(slot));
+    const std::string& kind = r.CURREM.kind;
+    WeekdayNames names = WDAYNAMES(kind);
+    if (!names.longName.empty()) {
+        print_at(r, 6, 39, "Reminder Type- Last " + names.longName + " of Month");
+        print_at(r, 7, 5, "This reminder will be posted on the last " + names.longName + " of each month");
+        print_at(r, 8, 5, "until it is deleted-");
+        return;
+    }
+    for (const KindText& k : KIND_TEXTS) {
+        if (kind != k.code) continue;
+        print_at(r, 6, 48, k.heading);
+        print_at(r, 7, 5, k.line7);
+        print_at(r, 8, 5, k.line8);
+    }
+}
+
+// The reminder's date in its long form at 9,55.
+void addrem_show_date(Run& r) {
+    normal_colours(r);
+    // The date's own texts, not whatever conversion ran last (LASTWKDAY sets none).
+    DateTexts texts = SER2DATE(r.CURREM.date, r.cfg.DATEFMT);
+    print_at(r, 9, 55, long_date(texts, r.cfg.DATEFMT));
+}
+
+void addrem_date_line(Run& r, const char* prompt) {
+    normal_colours(r);
+    print_at(r, 9, 8, std::string(70, ' '));
+    r.io.show_cursor(true);
+    print_at(r, 9, 9, prompt);
+}
+
+// The last-weekday kinds get their date computed, not typed.
+Step addrem_auto_date(Run& r) {
+    r.CURREM.date = LASTWKDAY(r, r.CURREM.kind);
+    addrem_date_line(r, "The Current Date for this Reminder will be - ");
+    addrem_show_date(r);
+    return Step::Time;
+}
+
+// The date prompt, asked until a date is accepted.
+Step addrem_date(Run& r) {
+    for (;;) {
+        addrem_date_line(r, "Please Enter the date (mm/dy/yr)- ");
+        DateEntry result = DATEENTRY(r);
+        if (result == DateEntry::Esc) redraw_main();
+        if (result == DateEntry::Accepted) break;
+    }
+    addrem_show_date(r);
+    return Step::Time;
+}
+
+// The warning minutes, asked only for a reminder with a time.
+void addrem_warning(Run& r) {
+    r.CURREM.warnMinutes = 0;
+    if (r.CURREM.timeText.empty()) return;
+    for (;;) {
+        normal_colours(r);
+        print_at(r, 12, 12, "Enter 'Warning Time' in minutes or else <Enter>      ");
+        print_at(r, 12, 63, "    ");
+        r.io.locate(12, 63);
+        double value = 0;
+        r.MAXLEN = 4;
+        screen::NUMINP(r, value);
+        // The ending key is not looked at: Esc or Up here accept the value as well.
+        const double minutes = value > 0 ? std::nearbyint(value) : 0;
+        if (value < 0 || minutes > MAX_WARNING) {
+            screen::INFOBOX(r, WARNING_RANGE);
+            continue;
+        }
+        r.CURREM.warnMinutes = static_cast<std::int16_t>(minutes);
+        return;
+    }
+}
+
+Step addrem_time(Run& r) {
+    normal_colours(r);
+    print_at(r, 11, 12,
+             r.cfg.TIMEFMT == 12 ? "Enter a time if Needed <hh:mm>-Else <Enter>       A/P  "
+                                 : "Enter a time if Needed <hh:mm>-Else <Enter>       ");
+    TIMEINP(r, r.cfg.TIMEFMT);
+    if (r.EXITCODE == EXIT_UP) {
+        // Back to the date prompt for every kind: a typed date then replaces a computed one.
+        addrem_back_to(r, Step::Date);
+        return Step::Date;
+    }
+    TIME2TXT(r);
+    addrem_warning(r);
+    return Step::Note1;
+}
+
+// Note 1 is required; End files at once.
+Step addrem_note1(Run& r) {
+    for (;;) {
+        normal_colours(r);
+        print_at(r, 14, 13, "Enter a reminder line <Maximum length is 40 Characters>");
+        r.io.color(15, 0);
+        print_at(r, 15, 18, std::string(40, ' '));
+        r.io.locate(15, 18);
+        std::string line;
+        r.MAXLEN = 40;
+        screen::TEXTINP(r, line);
+        r.CURREM.note1 = line;
+        if (r.EXITCODE == EXIT_UP) {
+            addrem_back_to(r, Step::Time);
+            return Step::Time;
+        }
+        if (r.EXITCODE == EXIT_ESC) redraw_main();
+        if (line.empty()) {
+            screen::INFOBOX(r, NOTE_REQUIRED);
+            continue;
+        }
+        return r.EXITCODE == EXIT_END ? Step::File : Step::Note2;
+    }
+}
+
+Step addrem_note2(Run& r) {
+    normal_colours(r);
+    print_at(r, 17, 8, "You may enter 2 more 44 character lines with more detail");
+    print_at(r, 18, 18, "or press <End> to file this reminder-");
+    r.io.color(15, 0);
+    print_at(r, 20, 17, std::string(45, ' '));
+    print_at(r, 21, 17, std::string(45, ' '));
+    r.io.locate(20, 18);
+    std::string line;
+    r.MAXLEN = 44;
+    screen::TEXTINP(r, line);
+    r.CURREM.note2 = line;
+    set_more_mark(r.CURREM);
+    if (r.EXITCODE == EXIT_UP) {
+        addrem_back_to(r, Step::Note1);
+        return Step::Note1;
+    }
+    if (r.EXITCODE == EXIT_ESC) redraw_main();
+    return r.EXITCODE == EXIT_END ? Step::File : Step::Note3;
+}
+
+Step addrem_note3(Run& r) {
+    r.io.color(15, 0);
+    r.io.locate(21, 18);
+    std::string line;
+    r.MAXLEN = 44;
+    screen::TEXTINP(r, line);
+    r.CURREM.note3 = line;
+    if (r.EXITCODE == EXIT_UP) {
+        addrem_back_to(r, Step::Note2);
+        return Step::Note2;
+    }
+    if (r.EXITCODE == EXIT_ESC) redraw_main();
+    return Step::File;
+}
+
+Step addrem_step(Run& r, Step step) {
+    switch (step) {
+        case Step::AutoDate: return addrem_auto_date(r);
+        case Step::Date: return addrem_date(r);
+        case Step::Time: return addrem_time(r);
+        case Step::Note1: return addrem_note1(r);
+        case Step::Note2: return addrem_note2(r);
+        case Step::Note3: return addrem_note3(r);
+        case Step::File: break;
+    }
+    return Step::File;
+}
+
+// Stores the finished reminder, rewrites and reloads the file, and lets the update pass
+// move a repeating reminder whose typed date has already passed.
+void addrem_file(Run& r, int slot) {
+    r.CURREM.status = "ON";
+    PUTREM(r, slot);
+    SORTSAVE(r);
+    LOADREMS(r);
+    UPDATEALL(r);
+}
+
+// One reminder, from its reference number to its filing.
+void addrem_one(Run& r) {
+    r.SCRNMODE = "AR";
+    r.list.PAGESTART = 0;
+    const int slot = FREESLOT(r);
+    if (slot == 0) {
+        // Every slot is in use: nothing can be stored, so the entry screen is not offered.
+        screen::INFOBOX(r, TABLE_FULL);
+        redraw_main();
+    }
+    ENTRYSCRN(r);
+    addrem_heading(r, slot);
+    Step step = WDAYNAMES(r.CURREM.kind).shortName.empty() ? Step::Date : Step::AutoDate;
+    while (step != Step::File) step = addrem_step(r, step);
+    addrem_file(r, slot);
+}
+
+}  // namespace
+
+void ADDREM(Run& r) {
+    for (;;) addrem_one(r);
+}
+
+int FREESLOT(Run& r) {
+    int slot = 0;
+    for (int i = 1; i <= r.RECCOUNT && i <= MAXSLOTS; ++i) {
+        if (r.table[i].date < 1) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot == 0) {
+        if (r.RECCOUNT >= MAXSLOTS) return 0;
+        slot = ++r.RECCOUNT;
+    }
+    // A slot above the old count may still hold a reminder of a previously loaded file;
+    // emptied here, an abandoned add can never carry it into this one.
+    r.table[slot] = Reminder{};
+    return slot;
+}
+
+void CLRCURREM(Run& r) {
+    Reminder& c = r.CURREM;
+    c.date = 0;
+    c.kind.clear();
+    c.timeText.clear();
+    c.status.clear();
+    c.note1.clear();
+    c.note2.clear();
+    c.note3.clear();
+}
+
+void ENTRYSCRN(Run& r) {
+    CLRCURREM(r);
+    normal_colours(r);
+    r.io.cls();
+    SCRNFRAME(r);
+    print_at(r, 4, 30, " Reminder Entry Screen ");
+    print_at(r, 6, 5, " Record Number-");
+    screen::KINDMENU(r);
+    static constexpr const char* FIXED_KINDS[] = {"OT", "YR", "MN", "BW", "WK"};
+    const int choice = r.MENUCHOICE;
+    if (choice >= 1 && choice <= 5) {
+        r.CURREM.kind = FIXED_KINDS[choice - 1];
+        return;
+    }
+    if (choice != 6) redraw_main();  // " Display": back to the main screen
+    screen::WDAYMENU(r);
+    if (r.MENUCHOICE < 1 || r.MENUCHOICE > 7) redraw_main();
+    r.CURREM.kind = WEEKDAYS[r.MENUCHOICE - 1].code;
+}
+
+void SCRNFRAME(Run& r) {
+    const int attr = screen::MAKEATTR(11, 1);
+    const std::string line(76, '\xCD');
+    screen::PUTTEXT(r, "\xC9" + line + "\xBB", 2, 2, attr);
+    for (int row = 3; row <= 23; ++row) {
+        screen::PUTTEXT(r, "\xBA ", row, 2, attr);
+        screen::PUTTEXT(r, " \xBA", row, 78, attr);
+    }
+    screen::PUTTEXT(r, "\xC8" + line + "\xBC", 24, 2, attr);
+}
+
+WeekdayNames WDAYNAMES(const std::string& code) {
+    for (const Weekday& w : WEEKDAYS)
+        if (code == w.code) return {w.longName, w.shortName};
+    return {};
+}
+
+void PUTREM(Run& r, int slot) {
+    if (slot < 1 || slot > MAXSLOTS) runtime_error(9);  // never write past the table
+    r.table[slot] = r.CURREM;
+}
+
+void set_more_mark(Reminder& rem) {
+    const bool marked = rem.note1.size() >= MOREMARK.size() &&
+                        rem.note1.compare(rem.note1.size() - MOREMARK.size(), MOREMARK.size(),
+                                          MOREMARK) == 0;
+    if (!rem.note2.empty() && !marked) rem.note1 += MOREMARK;
+    if (rem.note2.empty() && marked) rem.note1.resize(rem.note1.size() - MOREMARK.size());
+}
 
 }  // namespace memora

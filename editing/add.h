@@ -1,4 +1,7 @@
-// The add-reminder dialogue and the current-reminder operations the edit screen shares.
+// The add-reminder dialogue, and the pieces of it the Display/Edit screen shares: the
+// current reminder CURREM with FREESLOT, CLRCURREM and PUTREM, the weekday names, and the
+// double frame of both screens. Calls the menus, editors and information box of screen/,
+// DATEENTRY, TIMEINP/TIME2TXT, LASTWKDAY and the store's SORTSAVE/LOADREMS/UPDATEALL.
 #pragma once
 #include <string>
 
@@ -6,19 +9,31 @@
 
 namespace memora {
 
+// The more-detail marker on note1, present exactly when note2 is not empty.
 inline const std::string MOREMARK = " *";
 
-void ADDREM(Run& r);
-// The lowest empty slot, else RECCOUNT + 1 (RECCOUNT raised at once); the slot handed out
-// is emptied. Returns 0 when the table is full.
+// Files new reminders one after another; leaves only by throwing (Esc or " Display" throw
+// RedrawMain). A full table is refused with a message before the entry screen.
+[[noreturn]] void ADDREM(Run& r);
+// The lowest empty slot among 1..RECCOUNT, else RECCOUNT + 1 (RECCOUNT raised at once);
+// the slot handed out is emptied, all nine fields. Returns 0 when all 600 are in use.
 int FREESLOT(Run& r);
+// Empties date, kind, timeText, status and the notes of CURREM; timeFraction and
+// warnMinutes are left to the dialogue that fills it.
 void CLRCURREM(Run& r);
+// Clears CURREM, draws the Reminder Entry Screen and asks for the kind into CURREM.kind
+// (" Display" and Esc throw RedrawMain).
 void ENTRYSCRN(Run& r);
+// The double frame in 11 on 1 from row 2 to row 24, columns 2 to 79. Direct writes: the
+// cursor and the printing colour are untouched.
 void SCRNFRAME(Run& r);
 struct WeekdayNames {
-    std::string longName, shortName;
+    std::string longName, shortName;  // "Sunday", "Sun"; both empty for other kinds
 };
 WeekdayNames WDAYNAMES(const std::string& code);
+// Copies every field of CURREM into the slot (1..600; any other slot is error 9).
 void PUTREM(Run& r, int slot);
+// Makes note1 carry MOREMARK exactly when note2 is not empty.
+void set_more_mark(Reminder& rem);
 
 }  // namespace memora
