@@ -125,11 +125,11 @@ TEST_F(InstallFixture, TitleBlockAndDriveQuestionLayout) {
     EXPECT_EQ(row_text(s->cells, 3, 30, 21), " MEMORA Installation ");
     EXPECT_EQ(row_text(s->cells, 3, 73, 2), "\xB1\xB1");
     EXPECT_EQ(row_text(s->cells, 22, 8, 67), std::string(65, '\xDB') + "\xB1\xB1");
-    EXPECT_EQ(row_text(s->cells, 23, 10, 65), std::string(65, '\xB1'));
+    EXPECT_EQ(row_text(s->cells, 23, 10, 19), std::string(19, '\xB1'));  // the prompt covers the rest
     EXPECT_EQ(attr_at(s->cells, 2, 8), attr_of(14, 0));
     // Centred groups, halves to the even column.
-    EXPECT_EQ(row_text(s->cells, 6, 22, 37), "MEMORA will be installed on your C drive");
-    EXPECT_EQ(row_text(s->cells, 7, 29, 23), "Is that allright <Y/N>-");
+    EXPECT_EQ(row_text(s->cells, 6, 20, 40), "MEMORA will be installed on your C drive");
+    EXPECT_EQ(row_text(s->cells, 7, 28, 23), "Is that allright <Y/N>-");
     EXPECT_EQ(row_text(s->cells, 23, 29, 23), " Please Choose- <Y/N>- ");
 }
 
@@ -138,7 +138,7 @@ TEST_F(InstallFixture, DriveLetterDIsUsedInUpperCaseWithTheBatchFileStillOnC) {
     InstallRun r{io, *dos};
     run(r);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(row_text(io.snapshot("again")->cells, 6, 22, 37),
+    EXPECT_EQ(row_text(io.snapshot("again")->cells, 6, 20, 40),
               "MEMORA will be installed on your D drive");
     EXPECT_TRUE(fs::exists(d_drive / "MEMORA" / "memora"));
     EXPECT_FALSE(fs::exists(home / "MEMORA"));
@@ -171,7 +171,7 @@ TEST_F(InstallFixture, ALowerCaseSubdirectoryIsUsedInUpperCase) {
     EXPECT_EQ(row_text(s->cells, 11, 22, 37), "Enter the Subdirectory of your choice");
     EXPECT_EQ(s->cells.cursor.row, 14);
     EXPECT_EQ(s->cells.cursor.col, 33);
-    EXPECT_EQ(row_text(io.snapshot("confirm")->cells, 16, 18, 44),
+    EXPECT_EQ(row_text(io.snapshot("confirm")->cells, 16, 16, 49),
               "MEMORA will be installed on C:\\NOTES Okay? <Y/N>-");
     EXPECT_TRUE(fs::exists(home / "NOTES" / "memora"));
     EXPECT_EQ(slurp(home / "MEMORA.BAT"), "@ECHO OFF\r\nCD C:\\NOTES\r\nMEMORA.EXE\r\n");
@@ -204,7 +204,7 @@ TEST_F(InstallFixture, AnExistingDirectoryAnsweredNoAsksTheSameDirectoryAgain) {
     EXPECT_EQ(row_text(io.snapshot("exists")->cells, 25, 13, 51),
               "Are you sure you want to use this directory? <Y/N>-");
     const auto* again = io.snapshot("again");
-    EXPECT_EQ(row_text(again->cells, 6, 18, 45),
+    EXPECT_EQ(row_text(again->cells, 6, 15, 50),
               "MEMORA will be installed on C:\\MEMORA Okay? <Y/N>-");
     EXPECT_TRUE(fs::exists(home / "MEMORA" / "memora"));
 }
@@ -259,12 +259,12 @@ TEST_F(InstallFixture, AMissingProgramFileIsFatalBeforeAnythingIsWritten) {
 }
 
 TEST_F(InstallFixture, ADriveWithoutMappingIsReportedAndTheInstallerStartsAgain) {
-    io.keys.press("n a Enter y y").snap("restart").press("Esc v");
+    io.keys.press("n a Enter y y").snap("restart").press("n Esc v");
     InstallRun r{io, *dos};
     run(r);
     EXPECT_TRUE(ended);
     // After the error line the installer is back at its warning screen and drive question.
-    EXPECT_EQ(row_text(io.snapshot("restart")->cells, 6, 22, 37),
+    EXPECT_EQ(row_text(io.snapshot("restart")->cells, 6, 20, 40),
               "MEMORA will be installed on your C drive");
     EXPECT_FALSE(fs::exists(root / "a"));
 }
