@@ -103,9 +103,12 @@ int reconfig_border_colours(Run& r) {
     reconfig_esc_end_line(r);
     for (;;) {
         Key k = reconfig_key(r);
-        if (k == DOWN) r.cfg.BORDERBG = reconfig_next(r.cfg.BORDERBG, {1, 4, 5, 6});
-        else if (k == RIGHT) r.cfg.BORDERFG = reconfig_next(r.cfg.BORDERFG, {10, 11, 14, 15});
-        else if (k == ENTER) return 2;
+        if (k == DOWN)
+            r.cfg.BORDERBG = reconfig_next(r.cfg.BORDERBG, {1, 4, 5, 6});
+        else if (k == RIGHT)
+            r.cfg.BORDERFG = reconfig_next(r.cfg.BORDERFG, {10, 11, 14, 15});
+        else if (k == ENTER)
+            return 2;
     }
 }
 
@@ -116,10 +119,16 @@ int reconfig_moving_border(Run& r) {
     reconfig_line(r, 17, BLANK_LINE);
     reconfig_line(r, 15, "            Do You Prefer the Moving Border?             ");
     switch (CFGYESNO(r)) {
-        case 1: r.cfg.MOVEBORDER = 1; return 2;
-        case 2: r.cfg.MOVEBORDER = 0; return 2;
-        case 3: return 3;
-        default: return 1;
+        case 1:
+            r.cfg.MOVEBORDER = 1;
+            return 2;
+        case 2:
+            r.cfg.MOVEBORDER = 0;
+            return 2;
+        case 3:
+            return 3;
+        default:
+            return 1;
     }
 }
 
@@ -142,7 +151,8 @@ int reconfig_screen_colours(Run& r) {
         if (bg != c.SCREENBG) c.SCREENFG = reconfig_light_bg(bg) ? 0 : 11;
         c.SCREENBG = bg;
     } else if (k == RIGHT) {
-        if (reconfig_light_bg(c.SCREENBG)) c.SCREENFG = reconfig_next(c.SCREENFG, {0, 1});
+        if (reconfig_light_bg(c.SCREENBG))
+            c.SCREENFG = reconfig_next(c.SCREENFG, {0, 1});
         else if (reconfig_dark_bg(c.SCREENBG))
             c.SCREENFG = reconfig_next(c.SCREENFG, {10, 11, 14, 15});
     }
@@ -223,12 +233,24 @@ void RECONFIG(Run& r) {
     int next = 1;
     for (;;) {
         switch (next) {
-            case 1: next = reconfig_border_colours(r); break;
-            case 2: next = reconfig_moving_border(r); break;
-            case 3: next = reconfig_screen_colours(r); break;
-            case 4: next = reconfig_data_colours(r); break;
-            case 5: next = reconfig_time_format(r); break;
-            default: next = reconfig_date_format(r); break;
+            case 1:
+                next = reconfig_border_colours(r);
+                break;
+            case 2:
+                next = reconfig_moving_border(r);
+                break;
+            case 3:
+                next = reconfig_screen_colours(r);
+                break;
+            case 4:
+                next = reconfig_data_colours(r);
+                break;
+            case 5:
+                next = reconfig_time_format(r);
+                break;
+            default:
+                next = reconfig_date_format(r);
+                break;
         }
     }
 }

@@ -132,7 +132,8 @@ struct SigpipeBlocked {
         sigemptyset(&s);
         sigaddset(&s, SIGPIPE);
         timespec zero{0, 0};
-        while (sigtimedwait(&s, nullptr, &zero) > 0) {}  // drop the one we caused
+        while (sigtimedwait(&s, nullptr, &zero) > 0) {
+        }  // drop the one we caused
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
 };
@@ -154,7 +155,8 @@ void spool_print_job(const std::string& bytes) {
     bool finished = spool_feed(p, bytes, messages, fed);
     if (!finished) ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     if (!finished) throw RuntimeError{TIMED_OUT};
 
     bool accepted = WIFEXITED(status) && WEXITSTATUS(status) == 0;

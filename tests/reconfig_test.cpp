@@ -1,12 +1,13 @@
 // The Reconfigure screens on the script backend: texts and colours of each screen, the
 // colour cycles, the way between the screens, and what Esc and End do with the file.
+#include "core/reconfig.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/reconfig.h"
 #include "core/run.h"
 #include "dates/calendar.h"
 #include "platform/errors.h"
@@ -63,27 +64,33 @@ struct ScreenCase {
 
 TEST_F(Reconfig, EveryScreenShowsItsTitleTextsAndColours) {
     const std::vector<ScreenCase> cases = {
-        {1, "- Screen Configuration-",
+        {1,
+         "- Screen Configuration-",
          {{15, "  Press <Down Arrow> to Change Border Background Colors  "},
           {17, "    or <Right Arrow> to Change Border Foreground Colors  "},
           {19, NEXT}}},
-        {2, "- Screen Configuration-",
+        {2,
+         "- Screen Configuration-",
          {{15, "            Do You Prefer the Moving Border?             "},
           {17, std::string(12, ' ') + " Please Choose- <Y/N>- " + std::string(22, ' ')},
           {19, NEXT}}},
-        {3, "- Screen Configuration-",
+        {3,
+         "- Screen Configuration-",
          {{15, "  Press <Down Arrow> to Change Data Screen Background or "},
           {17, "  <Right Arrow> to Change Data Screen Foreground Colors  "},
           {19, NEXT}}},
-        {4, "- Screen Configuration-",
+        {4,
+         "- Screen Configuration-",
          {{15, "         Press <Down Arrow> to Change Data Colors        "},
           {17, NEXT},
           {19, BLANKS}}},
-        {5, "- Time Format-",
+        {5,
+         "- Time Format-",
          {{15, "     If You Prefer the 12 Hour Time Format Press <1>     "},
           {17, "      Else If You Prefer the 24 Hour Format Press <2>    "},
           {19, NEXT}}},
-        {6, "- Date Format-",
+        {6,
+         "- Date Format-",
          {{14, "  This section lets you select the European Date Format  "},
           {15, " If the computer date command does not print the date in "},
           {16, "  European format you must add a 'Country' statement to  "},
@@ -158,7 +165,8 @@ TEST_F(Reconfig, DateFormatKeysSetTheOrderAndKeepTheTitle) {
         EXPECT_EQ(row_text(io, 14, 12, 57), c.text);
         // Row 14 is inside the window; the frame and its title on row 13 stay.
         EXPECT_EQ(row_text(io, 13, 10, 16), "[- Date Format-]");
-        EXPECT_EQ(row_text(io, 19, 12, 57), "     or Press <E> for European Format (Dy,Mo,Yr)         ");
+        EXPECT_EQ(row_text(io, 19, 12, 57),
+                  "     or Press <E> for European Format (Dy,Mo,Yr)         ");
     }
 }
 
@@ -218,10 +226,13 @@ TEST_F(Reconfig, ColourCyclesAndTheirForegroundRules) {
         {"border bg 1 to 4", d, "Down", with(d, &Config::BORDERBG, 4)},
         {"border bg round", d, "Down Down Down Down", d},
         {"border bg 6 to 1", with(d, &Config::BORDERBG, 6), "Down", d},
-        {"border bg off cycle", with(d, &Config::BORDERBG, 2), "Down", with(d, &Config::BORDERBG, 2)},
+        {"border bg off cycle", with(d, &Config::BORDERBG, 2), "Down",
+         with(d, &Config::BORDERBG, 2)},
         {"border fg 11 to 14", d, "Right", with(d, &Config::BORDERFG, 14)},
-        {"border fg 15 to 10", with(d, &Config::BORDERFG, 15), "Right", with(d, &Config::BORDERFG, 10)},
-        {"border fg off cycle", with(d, &Config::BORDERFG, 12), "Right Right", with(d, &Config::BORDERFG, 12)},
+        {"border fg 15 to 10", with(d, &Config::BORDERFG, 15), "Right",
+         with(d, &Config::BORDERFG, 10)},
+        {"border fg off cycle", with(d, &Config::BORDERFG, 12), "Right Right",
+         with(d, &Config::BORDERFG, 12)},
         {"screen 3 to 7", screen(0, 3), s3 + "Down", screen(0, 7)},
         {"screen 7 to 0 dark", screen(0, 7), s3 + "Down", screen(11, 0)},
         {"screen 1 to 4", screen(14, 1), s3 + "Down", screen(11, 4)},
@@ -262,14 +273,16 @@ TEST_F(Reconfig, PreviewDrawsTheMainScreenInTheNewColoursUnderThePanel) {
     EXPECT_EQ(char_at(io, 2, 2), 201);
     EXPECT_EQ(attr_at(io, 2, 2), attr_of(0, 7));
     EXPECT_EQ(row_text(io, 5, 30, 7), "Dentist");
-    EXPECT_EQ(row_text(io, 15, 12, 57), "  Press <Down Arrow> to Change Data Screen Background or ");
+    EXPECT_EQ(row_text(io, 15, 12, 57),
+              "  Press <Down Arrow> to Change Data Screen Background or ");
     // Screen 4: the reminder lines take the new data colour.
     io.keys.press(to_screen(4) + "Down");
     EXPECT_THROW(RECONFIG(r), ScriptExhausted);
     EXPECT_EQ(r.cfg.DATAFG, 1);
     EXPECT_EQ(row_text(io, 5, 30, 7), "Dentist");
     EXPECT_EQ(attr_at(io, 5, 30), attr_of(1, 7));
-    EXPECT_EQ(row_text(io, 15, 12, 57), "         Press <Down Arrow> to Change Data Colors        ");
+    EXPECT_EQ(row_text(io, 15, 12, 57),
+              "         Press <Down Arrow> to Change Data Colors        ");
 }
 
 TEST_F(Reconfig, OtherKeysOnScreensThreeAndFourPreviewWithoutChanging) {
