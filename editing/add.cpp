@@ -36,14 +36,14 @@ struct KindText {
 constexpr KindText KIND_TEXTS[] = {
     {"OT", "Reminder Type-  One Time",
      "This One Time Reminder will be erased when the Posting Date", "has been passed!- "},
-    {"YR", "Reminder Type-  Annual",
-     "This reminder will be posted on this date every year until", "it is deleted!-"},
-    {"MN", "Reminder Type-  Monthly",
-     "This reminder will be posted on this approximate date each", "month until it is deleted!-"},
-    {"BW", "Reminder Type-  BiWeekly",
-     "This reminder will be posted on the same day every other", "week until it is deleted!-"},
-    {"WK", "Reminder Type-  Weekly",
-     "This reminder will be posted on the same day each week until", "it is deleted!-"},
+    {"YR", "Reminder Type-  Annual", "This reminder will be posted on this date every year until",
+     "it is deleted!-"},
+    {"MN", "Reminder Type-  Monthly", "This reminder will be posted on this approximate date each",
+     "month until it is deleted!-"},
+    {"BW", "Reminder Type-  BiWeekly", "This reminder will be posted on the same day every other",
+     "week until it is deleted!-"},
+    {"WK", "Reminder Type-  Weekly", "This reminder will be posted on the same day each week until",
+     "it is deleted!-"},
 };
 
 struct Weekday {
@@ -52,7 +52,7 @@ struct Weekday {
     const char* shortName;
 };
 constexpr Weekday WEEKDAYS[] = {
-    {"SU", "Sunday", "Sun"},   {"MO", "Monday", "Mon"}, {"TU", "Tuesday", "Tue"},
+    {"SU", "Sunday", "Sun"},    {"MO", "Monday", "Mon"},   {"TU", "Tuesday", "Tue"},
     {"WE", "Wednesday", "Wed"}, {"TH", "Thursday", "Thu"}, {"FR", "Friday", "Fri"},
     {"SA", "Saturday", "Sat"},
 };
@@ -105,7 +105,8 @@ void addrem_heading(Run& r, int slot) {
     WeekdayNames names = WDAYNAMES(kind);
     if (!names.longName.empty()) {
         print_at(r, 6, 39, "Reminder Type- Last " + names.longName + " of Month");
-        print_at(r, 7, 5, "This reminder will be posted on the last " + names.longName + " of each month");
+        print_at(r, 7, 5,
+                 "This reminder will be posted on the last " + names.longName + " of each month");
         print_at(r, 8, 5, "until it is deleted-");
         return;
     }
@@ -254,13 +255,20 @@ Step addrem_note3(Run& r) {
 
 Step addrem_step(Run& r, Step step) {
     switch (step) {
-        case Step::AutoDate: return addrem_auto_date(r);
-        case Step::Date: return addrem_date(r);
-        case Step::Time: return addrem_time(r);
-        case Step::Note1: return addrem_note1(r);
-        case Step::Note2: return addrem_note2(r);
-        case Step::Note3: return addrem_note3(r);
-        case Step::File: break;
+        case Step::AutoDate:
+            return addrem_auto_date(r);
+        case Step::Date:
+            return addrem_date(r);
+        case Step::Time:
+            return addrem_time(r);
+        case Step::Note1:
+            return addrem_note1(r);
+        case Step::Note2:
+            return addrem_note2(r);
+        case Step::Note3:
+            return addrem_note3(r);
+        case Step::File:
+            break;
     }
     return Step::File;
 }
@@ -370,9 +378,9 @@ void PUTREM(Run& r, int slot) {
 }
 
 void set_more_mark(Reminder& rem) {
-    const bool marked = rem.note1.size() >= MOREMARK.size() &&
-                        rem.note1.compare(rem.note1.size() - MOREMARK.size(), MOREMARK.size(),
-                                          MOREMARK) == 0;
+    const bool marked =
+        rem.note1.size() >= MOREMARK.size() &&
+        rem.note1.compare(rem.note1.size() - MOREMARK.size(), MOREMARK.size(), MOREMARK) == 0;
     if (!rem.note2.empty() && !marked) rem.note1 += MOREMARK;
     if (rem.note2.empty() && marked) rem.note1.resize(rem.note1.size() - MOREMARK.size());
 }

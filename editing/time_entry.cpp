@@ -73,7 +73,8 @@ std::optional<double> timeinp_total(const std::string& text, bool twelveHour, do
             if (colon) continue;  // a further colon is ignored
             colon = true;
             if (hour > (twelveHour ? 12 : 23)) return std::nullopt;
-            if (twelveHour && hour == 12 && offset == 0) hour = 0;  // 12:xx A is just after midnight
+            if (twelveHour && hour == 12 && offset == 0)
+                hour = 0;  // 12:xx A is just after midnight
             total = 60 * hour;
             if (twelveHour && total != NOON) total += offset;  // 12:xx P stays noon
         } else {
@@ -141,8 +142,8 @@ std::string time_text(float fraction, int TIMEFMT) {
         }
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, twelveHour ? "%.0f:%02.0f%s" : "%02.0f:%02.0f%s", hour,
-                  minutes, suffix);
+    std::snprintf(buf, sizeof buf, twelveHour ? "%.0f:%02.0f%s" : "%02.0f:%02.0f%s", hour, minutes,
+                  suffix);
     return buf;
 }
 
