@@ -2,7 +2,8 @@
 // screen and reads it back from the cells when it ends; EXITCODE says which key ended it:
 // 1 Enter, 2 Ctrl+Left (Left in ONEKEYIN/KEYREAD), 3 Up, 4 Down, 5 End, 6 Esc, 7 Home,
 // 8 Right (ONEKEYIN/KEYREAD), 0 an ordinary character / other extended key / click,
-// 9 another extended key (KEYREAD and the menu wait only).
+// 9 another extended key (KEYREAD and the menu wait only). Key input and the pointer
+// services are in editors.cpp, the field editors in fields.cpp; both call only the platform.
 #pragma once
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 namespace memora::screen {
 
 // Pointer services, in pointer units of 8 per cell, (0, 0) at row 1, column 1.
+// PTRSHOW and PTRHIDE keep PTRSHOWN in step themselves.
 void PTRSHOW(Tk& tk);
 void PTRHIDE(Tk& tk);
 void PTRSETPOS(Tk& tk, int x, int y);
@@ -30,7 +32,8 @@ void TEXTINP(Tk& tk, std::string& text);
 // The same editor for a number.
 void NUMINP(Tk& tk, double& value);
 // TEXTINP for screens that take clicks; a click on a target of the active screen ends it
-// without returning (the target's handler throws).
+// without returning (the target's handler throws) and leaves text as it was. In screen
+// mode "AR" the pointer stays hidden and clicks are ignored.
 void MTEXTINP(Tk& tk, std::string& text);
 
 // Waits for a key without spinning a core: sends the screen and blocks until input.

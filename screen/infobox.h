@@ -7,6 +7,8 @@
 
 namespace memora::screen {
 
+// Leaves BOXREGION on the box's inside, the printing colour 14 on 0 and the cursor after
+// the message. A message wider than the 53-column inside is cut to it.
 void INFOBOX(Tk& tk, const std::string& message);
 
 // Column at which a centred text of this length starts: centre - len / 2, an exact half

@@ -23,7 +23,8 @@ struct MenuKey {
     int clickedEntry = 0;  // for a click: row - top
     bool click = false;
 };
-// The menu's wait for a key or a click (results in EXITCODE, KEYTEXT, KEYCODE).
+// The menu's wait for a key or a click (results in EXITCODE, KEYTEXT, KEYCODE). Esc throws
+// RedrawMain. A click off the entries is dropped, as the pointer could not be there.
 MenuKey MENUKEY(Tk& tk, const Menu& menu);
 
 void MAINMENU(Tk& tk);
