@@ -1,7 +1,6 @@
 // The help screen (Alt-H on the main screen).
-#include <cmath>
-
 #include "core/main_cycle.h"
+#include "core/store.h"
 #include "platform/errors.h"
 #include "screen/windows.h"
 
@@ -12,20 +11,6 @@ namespace {
 void help_text(Run& r, int row, int col, const std::string& text) {
     r.io.locate(row, col);
     r.io.print(text);
-}
-
-// Waits for any key, keeping the clock at 1,52 running meanwhile. The wait sleeps to the
-// next full second, or until a key arrives.
-void helpscrn_wait(Run& r) {
-    for (;;) {
-        r.io.locate(1, 52);
-        r.io.print(r.io.time_text());
-        if (r.io.poll_key()) return;
-        const double t = r.io.seconds_since_midnight();
-        double rest = std::ceil(t) - t;
-        if (rest < 0.05) rest += 1;
-        r.io.wait_input(rest);
-    }
 }
 
 }  // namespace
@@ -51,7 +36,7 @@ void HELPSCRN(Run& r) {
     r.io.color(11, 0);
     help_text(r, 21, 50, " Press any Key to Continue-");
     r.io.color(14, 4);
-    helpscrn_wait(r);
+    wait_key_showing_time(r);  // any key, the clock running meanwhile
     redraw_main();
 }
 

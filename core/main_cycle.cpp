@@ -39,13 +39,9 @@ void mainkeys_prepare(Run& r) {
     screen::PTRLIMITS(r, PTR_VMIN, PTR_HMIN, PTR_VMAX, PTR_HMAX);
     screen::PTRSETPOS(r, PTR_HOME_X, PTR_HOME_Y);
     screen::PTRSHOW(r);
-    r.PTRSHOWN = true;
 }
 
-void hide_pointer(Run& r) {
-    screen::PTRHIDE(r);
-    r.PTRSHOWN = false;
-}
+void hide_pointer(Run& r) { screen::PTRHIDE(r); }
 
 // One key on the main screen; returns normally only for a key that is ignored.
 void mainkeys_key(Run& r, platform::Key key) {
@@ -141,7 +137,6 @@ void MAINKEYS(Run& r) {
             CLICKACTION(r, r.CLICKROW);
             // A click that took nothing: the wait goes on with the pointer back.
             screen::PTRSHOW(r);
-            r.PTRSHOWN = true;
         }
     }
 }

@@ -26,10 +26,12 @@ void selectfile_new_start(Run& r, const ActiveFile& chosen) {
     auto saved = std::make_unique<ReminderTable>(std::move(r.table));
     const ActiveFile savedActive = r.active;
     const int savedCount = r.RECCOUNT;
+    const StoreState savedStore = r.store;
     auto restore = [&] {
         r.table = std::move(*saved);
         r.active = savedActive;
         r.RECCOUNT = savedCount;
+        r.store = savedStore;
     };
     for (Reminder& rem : r.table) rem = Reminder{};
     r.RECCOUNT = 0;
