@@ -186,6 +186,12 @@ TEST_F(Windows, TitleIsCutToTheInsideLessTwo) {
     TITLEBOX(tk, 5, 11, 6, 20, 1, 0x1F, 0, 0, 14, "ABCDEFGHIJK");
     EXPECT_EQ(row_text(io, 4, 10, 12), "\xDA[ABCDEFGH]\xBF");
     SetUp();
+    TITLEBOX(tk, 5, 11, 6, 20, 1, 0x1F, 0, 0, 14, "abcdefgh");  // an exact fit
+    EXPECT_EQ(row_text(io, 4, 10, 12), "\xDA[abcdefgh]\xBF");
+    EXPECT_EQ(attr_at(io, 4, 11), 0x1F);
+    EXPECT_EQ(attr_at(io, 4, 19), attr_of(14, 1));
+    EXPECT_EQ(attr_at(io, 4, 20), 0x1F);
+    SetUp();
     TITLEBOX(tk, 5, 11, 6, 20, 1, 0x1F, 0, 0, 14, "ABCDEFG");  // one short: an edge remains
     EXPECT_EQ(row_text(io, 4, 10, 12), "\xDA[ABCDEFG]\xC4\xBF");
     EXPECT_EQ(attr_at(io, 4, 19), 0x1F);
