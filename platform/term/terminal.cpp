@@ -1,10 +1,337 @@
-// Placeholder until this part lands.
+// The terminal platform: draws the cells through curses when the program waits, reads
+// the terminal's bytes itself and decodes them into PC keys and mouse presses.
 #include "platform/term/terminal.h"
-#include <stdexcept>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <deque>
+
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "platform/printer.h"
+#include "platform/term/curses_inc.h"
+#include "platform/term/glyphs.h"
+#include "platform/term/key_decode.h"
+#include "platform/term/tty.h"
 
 namespace memora::platform::term {
 
-std::unique_ptr<Platform> open_terminal(const std::filesystem::path&) { throw std::runtime_error("no terminal backend yet"); }
-void close_terminal() {}
+namespace {
+
+enum class ColourMode { Sixteen, Eight, None };
+
+std::tm local_now(long& nanoseconds) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm t{};
+    localtime_r(&ts.tv_sec, &t);
+    nanoseconds = ts.tv_nsec;
+    return t;
+}
+
+// Milliseconds for poll() from now until a time of the steady clock, rounded up so the
+// wait never ends before it.
+int poll_ms(double until, double now) {
+    const double ms = std::ceil((until - now) * 1000.0);
+    if (ms <= 0) return 0;
+    if (ms > INT_MAX) return INT_MAX;
+    return static_cast<int>(ms);
+}
+
+class TerminalPlatform final : public Platform {
+public:
+    explicit TerminalPlatform(std::unique_ptr<Files> files);
+    ~TerminalPlatform() override { close_terminal(); }
+
+    std::optional<Key> poll_key() override;
+    void wait_input(double seconds) override;
+    SystemDate date() override;
+    double seconds_since_midnight() override;
+    void pause(double seconds) override;
+    double monotonic() override;
+    void bell() override { tty::write_raw("\a"); }
+    void print_job(const std::string& bytes) override { spool_print_job(bytes); }
+
+protected:
+    MousePress raw_presses() override;
+
+private:
+    void pump_input();
+    void take_events();
+    void answer_wakeups();
+    void measure();
+    void flush_screen();
+    void draw_cell(int row, int col, const Cell& cell);
+    void place_cursor();
+    void show_notice(int height, int width);
+
+    ColourMode colours_ = ColourMode::None;
+    KeyDecoder decoder_;
+    std::deque<Key> keys_;
+    MousePress presses_;
+
+    // What the terminal shows, so that only changes are sent.
+    std::array<Cell, ROWS * COLS> shown_{};
+    bool shown_valid_ = false;
+    bool too_small_ = false;
+    int cursor_visible_ = -1;  // as last sent; -1 unknown
+    int cursor_style_ = -1;
+};
+
+TerminalPlatform::TerminalPlatform(std::unique_ptr<Files> files) : Platform(std::move(files)) {
+    if (has_colors() && start_color() != ERR) {
+        if (COLORS >= 16 && COLOR_PAIRS > 128) {
+            colours_ = ColourMode::Sixteen;
+            for (int bg = 0; bg < 8; ++bg) {
+                for (int fg = 0; fg < 16; ++fg) {
+                    init_pair(static_cast<short>(1 + fg + 16 * bg),
+                              static_cast<short>(ansi_colour(fg)),
+                              static_cast<short>(ansi_colour(bg)));
+                }
+            }
+        } else if (COLORS >= 8 && COLOR_PAIRS > 64) {
+            // Eight colours: the bright foregrounds become bold ones.
+            colours_ = ColourMode::Eight;
+            for (int bg = 0; bg < 8; ++bg) {
+                for (int fg = 0; fg < 8; ++fg) {
+                    init_pair(static_cast<short>(1 + fg + 8 * bg),
+                              static_cast<short>(ansi_colour(fg)),
+                              static_cast<short>(ansi_colour(bg)));
+                }
+            }
+        }
+    }
+    measure();
+}
+
+// --- keys and mouse ------------------------------------------------------------------------
+
+// Reads whatever the terminal has sent, without waiting. A terminal that has gone away
+// (hung up, closed) ends the program: nobody is left to answer it.
+void TerminalPlatform::pump_input() {
+    const int fd = tty::input_fd();
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (!(p.revents & POLLIN)) {
+            if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw EndProgram{};
+            break;
+        }
+        char buf[512];
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) throw EndProgram{};
+        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(got)), monotonic());
+        if (static_cast<std::size_t>(got) < sizeof buf) break;
+    }
+    take_events();
+}
+
+void TerminalPlatform::take_events() {
+    for (const InputEvent& e : decoder_.take(monotonic())) {
+        if (e.type == InputEvent::Type::Key) {
+            keys_.push_back(e.key);
+        } else {
+            ++presses_.count;
+            presses_.x = 8 * (e.col - 1);
+            presses_.y = 8 * (e.row - 1);
+        }
+    }
+}
+
+std::optional<Key> TerminalPlatform::poll_key() {
+    pump_input();
+    if (keys_.empty()) return std::nullopt;
+    Key k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+MousePress TerminalPlatform::raw_presses() {
+    pump_input();
+    MousePress p = presses_;
+    presses_ = MousePress{};
+    return p;
+}
+
+void TerminalPlatform::wait_input(double seconds) {
+    flush_screen();
+    const double end = monotonic() + std::max(0.0, seconds);
+    for (;;) {
+        pump_input();
+        if (!keys_.empty() || presses_.count > 0) return;
+        if (monotonic() >= end) return;
+        double until = end;
+        // A lone Esc is decided once the input has been quiet for a moment.
+        if (auto d = decoder_.deadline()) until = std::min(until, *d);
+        pollfd fds[2] = {{tty::input_fd(), POLLIN, 0}, {tty::wake_fd(), POLLIN, 0}};
+        const int n = ::poll(fds, 2, poll_ms(until, monotonic()));
+        if (n < 0 && errno != EINTR) throw EndProgram{};
+        if (n > 0 && fds[1].revents) {
+            answer_wakeups();
+            flush_screen();
+        }
+    }
+}
+
+// --- clock ---------------------------------------------------------------------------------
+
+SystemDate TerminalPlatform::date() {
+    long ns = 0;
+    const std::tm t = local_now(ns);
+    return SystemDate{t.tm_mon + 1, t.tm_mday, t.tm_year + 1900};
+}
+
+double TerminalPlatform::seconds_since_midnight() {
+    long ns = 0;
+    const std::tm t = local_now(ns);
+    return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + ns / 1e9;
+}
+
+double TerminalPlatform::monotonic() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Keys typed meanwhile stay where they are (in the terminal's queue and the decoder) for
+// the next read: nothing here reads or discards them.
+void TerminalPlatform::pause(double seconds) {
+    flush_screen();
+    const double end = monotonic() + std::max(0.0, seconds);
+    while (monotonic() < end) {
+        pollfd p{tty::wake_fd(), POLLIN, 0};
+        const int n = ::poll(&p, 1, poll_ms(end, monotonic()));
+        if (n > 0) {
+            answer_wakeups();
+            flush_screen();
+        }
+    }
+}
+
+// --- the screen ----------------------------------------------------------------------------
+
+// Resize, suspend and continue, as the signal handlers reported them.
+void TerminalPlatform::answer_wakeups() {
+    const tty::Wakeups w = tty::take_wakeups();
+    if (w.resized) {
+        winsize ws{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+            resizeterm(ws.ws_row, ws.ws_col);
+        }
+    }
+    if (w.resized || w.redraw) {
+        measure();
+        cursor_visible_ = -1;
+        cursor_style_ = -1;
+    }
+}
+
+// Starts again from a blank terminal of the size curses now knows.
+void TerminalPlatform::measure() {
+    int height = 0, width = 0;
+    getmaxyx(stdscr, height, width);
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    shown_valid_ = false;
+    too_small_ = height < ROWS || width < COLS;
+    if (too_small_) show_notice(height, width);
+}
+
+// The screen cannot be shown: say so until the terminal is large enough.
+void TerminalPlatform::show_notice(int height, int width) {
+    char line1[64], line2[64];
+    std::snprintf(line1, sizeof line1, "Terminal too small: %d x %d", width, height);
+    std::snprintf(line2, sizeof line2, "Please make it %d x %d.", COLS, ROWS);
+    werase(stdscr);
+    mvwaddnstr(stdscr, 0, 0, line1, width);
+    if (height > 1) mvwaddnstr(stdscr, 1, 0, line2, width);
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalPlatform::draw_cell(int row, int col, const Cell& cell) {
+    const int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
+    attr_t a = (cell.attr & 128) ? A_BLINK : A_NORMAL;  // bit 7 blinks: never a bright bg
+    short pair = 0;
+    if (colours_ == ColourMode::Sixteen) {
+        pair = static_cast<short>(1 + fg + 16 * bg);
+    } else if (colours_ == ColourMode::Eight) {
+        pair = static_cast<short>(1 + (fg & 7) + 8 * bg);
+        if (fg & 8) a |= A_BOLD;
+    } else {
+        if (bg != 0) a |= A_REVERSE;
+        if (fg & 8) a |= A_BOLD;
+    }
+    wchar_t text[2] = {0, 0};
+    if (tty::utf8()) {
+        text[0] = static_cast<wchar_t>(cp437_unicode(cell.ch));
+    } else {
+        const AsciiGlyph g = ascii_glyph(cell.ch);
+        if (g.acs != 0) {
+            const chtype ch = NCURSES_ACS(g.acs);  // the terminal's own, or curses' fallback
+            text[0] = static_cast<wchar_t>(ch & A_CHARTEXT);
+            a |= (ch & A_ATTRIBUTES) & ~A_COLOR;
+        } else {
+            text[0] = static_cast<wchar_t>(static_cast<unsigned char>(g.ascii));
+        }
+    }
+    cchar_t cc{};
+    setcchar(&cc, text, a, pair, nullptr);
+    // The n-form writes the cell without moving curses' cursor and without wrapping, so
+    // row 25 column 80 never scrolls the screen.
+    mvwadd_wchnstr(stdscr, row - 1, col - 1, &cc, 1);
+}
+
+void TerminalPlatform::place_cursor() {
+    const Cursor& k = cells.cursor;
+    const bool visible = k.visible && Cells::on_screen(k.row, k.col);
+    if (visible) wmove(stdscr, k.row - 1, k.col - 1);
+    leaveok(stdscr, visible ? FALSE : TRUE);
+    if (!visible && cursor_visible_ != 0) curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (visible && cursor_visible_ != 1) curs_set(1);
+    cursor_visible_ = visible ? 1 : 0;
+    // The insert shape (3-6) is the taller one; the normal (6-7) and overwrite (5-7)
+    // shapes are underlines.
+    const int style = (k.end - k.start >= 3) ? 1 : 3;
+    if (visible && style != cursor_style_) {
+        tty::write_raw(tty::cursor_shape(style));
+        cursor_style_ = style;
+    }
+}
+
+// Sends the cells that changed since the last time; an unchanged screen sends nothing.
+void TerminalPlatform::flush_screen() {
+    if (too_small_) return;
+    const auto& now = cells.raw();
+    for (int i = 0; i < ROWS * COLS; ++i) {
+        if (shown_valid_ && now[i] == shown_[i]) continue;
+        draw_cell(i / COLS + 1, i % COLS + 1, now[i]);
+        shown_[i] = now[i];
+    }
+    shown_valid_ = true;
+    place_cursor();
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> open_terminal(const std::filesystem::path& dir) {
+    if (!tty::start()) throw EndProgram{1};
+    return std::make_unique<TerminalPlatform>(std::make_unique<Files>(dir));
+}
+
+void close_terminal() { tty::stop(); }
 
 }  // namespace memora::platform::term
