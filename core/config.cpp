@@ -20,8 +20,8 @@ constexpr int BUFFER_PLACES = 10;
 
 // The eight values in file order.
 std::array<int*, 8> config_values(Config& c) {
-    return {&c.BORDERFG, &c.BORDERBG, &c.SCREENFG, &c.SCREENBG,
-            &c.DATAFG,   &c.MOVEBORDER, &c.TIMEFMT, &c.DATEFMT};
+    return {&c.BORDERFG, &c.BORDERBG,   &c.SCREENFG, &c.SCREENBG,
+            &c.DATAFG,   &c.MOVEBORDER, &c.TIMEFMT,  &c.DATEFMT};
 }
 
 bool is_colour(int v) { return v >= 0 && v <= 15; }

@@ -79,9 +79,7 @@ bool only_empty_lines_from(const std::vector<std::string>& lines, std::size_t at
 // Bubble sort on date + timeFraction (as a double: in single precision, times minutes
 // apart would tie); strictly greater swaps, so equal keys keep their order.
 void sortsave_sort(Run& r) {
-    auto key = [](const Reminder& rem) {
-        return rem.date + static_cast<double>(rem.timeFraction);
-    };
+    auto key = [](const Reminder& rem) { return rem.date + static_cast<double>(rem.timeFraction); };
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = 1; i < r.RECCOUNT; ++i) {

@@ -1,5 +1,7 @@
 // The configuration file at start-up: defaults, partial files, the ten-place buffer,
 // values no screen can use, the name's case, and a write that fails.
+#include "core/config.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "core/run.h"
 #include "platform/errors.h"
 #include "platform/script/script_platform.h"
@@ -17,8 +18,7 @@ namespace {
 
 using platform::script::ScriptPlatform;
 
-const std::string DEFAULT_FILE =
-    " 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n";
+const std::string DEFAULT_FILE = " 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n";
 
 std::string lines(std::initializer_list<int> values) {
     std::string out;
@@ -36,7 +36,8 @@ struct ConfigTest : ::testing::Test {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(io.disk.dir())) {
             std::string n = e.path().filename().string(), upper = n;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             if (upper == "MEMORA.CFG") names.push_back(n);
         }
         return names;
@@ -65,8 +66,8 @@ TEST_F(ConfigTest, AFileThatReadsKeepsItsValuesAndIsNotRewritten) {
         {"eight lines", lines({15, 6, 1, 7, 1, 0, 24, 1}), all},
         {"nine numbers", lines({15, 6, 1, 7, 1, 0, 24, 1, 99}), all},
         {"ten numbers", lines({15, 6, 1, 7, 1, 0, 24, 1, 99, -5}), all},
-        {"LF only, an extra line end, decimals",
-         "14.4\n 4 \n15\n 7 \n 1 \n 0 \n 24 \n 1 \n\n", Config{14, 4, 15, 7, 1, 0, 24, 1}},
+        {"LF only, an extra line end, decimals", "14.4\n 4 \n15\n 7 \n 1 \n 0 \n 24 \n 1 \n\n",
+         Config{14, 4, 15, 7, 1, 0, 24, 1}},
         {"an empty file", "", Config{}},
     };
     for (const Case& c : cases) {
@@ -112,7 +113,8 @@ TEST_F(ConfigTest, TheFileIsFoundAndReplacedWhateverTheCaseOfItsName) {
     CFGWRITE(r);
     // One file, never two of different case.
     EXPECT_EQ(cfg_files(), std::vector<std::string>{"Memora.cfg"});
-    EXPECT_EQ(io.disk.get("Memora.cfg"), " 14 \r\n 4 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 24 \r\n 0 \r\n");
+    EXPECT_EQ(io.disk.get("Memora.cfg"),
+              " 14 \r\n 4 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 24 \r\n 0 \r\n");
 }
 
 TEST_F(ConfigTest, DefaultsThatCannotBeWrittenEndTheProgramWithTheErrorNumber) {

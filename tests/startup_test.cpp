@@ -1,5 +1,7 @@
 // Start-up: the new-start box, the first-load trap, the order of start-up and what it
 // leaves on disk.
+#include "core/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "core/run.h"
-#include "core/startup.h"
 #include "core/store.h"
 #include "dates/calendar.h"
 #include "platform/errors.h"

@@ -1,5 +1,7 @@
 // The reminder store: number texts, the reminder file's bytes, load and save, the sort
 // and compaction, the alarm list, damaged files, the active-file record.
+#include "core/store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "core/run.h"
-#include "core/store.h"
 #include "platform/errors.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
@@ -102,8 +103,8 @@ TEST(NumberText, EveryMinuteOfTheDayReadsBackToTheSameMinute) {
 
 TEST(ParseNumber, TakesAnyDecimalFormWithBlanksAroundAndNothingElse) {
     const std::pair<const char*, double> good[] = {
-        {" 36527 ", 36527}, {".375", 0.375}, {"-30 ", -30},  {" 2.083333E-2 ", 0.02083333},
-        {"+5", 5},          {"1D3", 1000},   {"7.", 7},      {"\t12\t", 12},
+        {" 36527 ", 36527}, {".375", 0.375}, {"-30 ", -30}, {" 2.083333E-2 ", 0.02083333},
+        {"+5", 5},          {"1D3", 1000},   {"7.", 7},     {"\t12\t", 12},
     };
     for (const auto& [text, value] : good) {
         auto v = parse_number(text);
@@ -145,8 +146,8 @@ TEST_F(StoreTest, FileHoldsNineCrLfLinesPerRecordAndNothingAfter) {
 
 TEST_F(StoreTest, SaveLoadSaveGivesTheSameBytesAndTheSameSlots) {
     fill({reminder(36000, 0, "", 0, "Untimed"),
-          reminder(36000, 545, "9:05A", 15, "He said \"no, not now\", twice *",
-                   "a, b, \"c\"", "'quoted', \"double\""),
+          reminder(36000, 545, "9:05A", 15, "He said \"no, not now\", twice *", "a, b, \"c\"",
+                   "'quoted', \"double\""),
           reminder(36001, 1, "00:01", 1015, "Past copy")});
     r.table[3].kind = "SU";
     r.table[3].status = "TD";
@@ -161,7 +162,8 @@ TEST_F(StoreTest, SaveLoadSaveGivesTheSameBytesAndTheSameSlots) {
         const Reminder& got = r.table[i + 1];
         EXPECT_EQ(got.date, before[i].date);
         // Compare the minute: a load may move the single value by an ulp.
-        EXPECT_EQ(std::lround(got.timeFraction * 1440.0), std::lround(before[i].timeFraction * 1440.0));
+        EXPECT_EQ(std::lround(got.timeFraction * 1440.0),
+                  std::lround(before[i].timeFraction * 1440.0));
         EXPECT_EQ(got.timeText, before[i].timeText);
         EXPECT_EQ(got.warnMinutes, before[i].warnMinutes);
         EXPECT_EQ(got.kind, before[i].kind);
@@ -234,8 +236,8 @@ TEST_F(StoreTest, ADamagedFileIsReportedAndNeitherTheTableNorTheFileChanges) {
     const Case cases[] = {
         {"ends inside a record", records(2) + " 36001 \r\n 0 \r\n\r\n", 62},
         {"ends after its last note but one", records(1).substr(0, records(1).size() - 2), 62},
-        {"a bad number line", records(1) + " 36001 \r\n 0 \r\n\r\n five \r\nOT\r\nON\r\nn\r\n\r\n\r\n",
-         13},
+        {"a bad number line",
+         records(1) + " 36001 \r\n 0 \r\n\r\n five \r\nOT\r\nON\r\nn\r\n\r\n\r\n", 13},
         {"an empty first line with more after it", "\r\n" + records(1), 13},
         {"a warning too large", " 36001 \r\n 0 \r\n\r\n 99999 \r\nOT\r\nON\r\nn\r\n\r\n\r\n", 6},
         {"over 600 records", records(601), 7},
@@ -308,8 +310,8 @@ TEST_F(StoreTest, SortOrdersByDateAndTimeKeepingEqualKeysInOrder) {
           reminder(36000, 480, "8:00A", 0, "eight, second"), reminder(36000, 0, "", 0, "untimed"),
           reminder(36000, 480, "8:00A", 0, "eight, third")});
     SORTSAVE(r);
-    const char* expected[] = {"untimed",       "one past midnight", "eight", "eight, second",
-                              "eight, third", "five past",          "next day"};
+    const char* expected[] = {"untimed",      "one past midnight", "eight",   "eight, second",
+                              "eight, third", "five past",         "next day"};
     ASSERT_EQ(r.RECCOUNT, 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(r.table[i + 1].note1, expected[i]) << "slot " << i + 1;
     EXPECT_EQ(io.disk.get("Personal.Dat"), format_reminder_file(r.table, 7));
@@ -416,9 +418,12 @@ TEST_F(PurgeTest, BoxShowsItsWarningAndARunningClock) {
     EXPECT_THROW(PURGEALL(r), RedrawMain);
     const auto* shot = io.snapshot("waiting");
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(row_text(shot->cells, 7, 16, 50), "    WARNING!   WARNING!   WARNING!   WARNING!     ");
-    EXPECT_EQ(row_text(shot->cells, 9, 16, 50), "  All MEMORA Files will be lost if you continue!  ");
-    EXPECT_EQ(row_text(shot->cells, 11, 16, 50), "    Press ALT(C) to Continue or <Esc> to Abort    ");
+    EXPECT_EQ(row_text(shot->cells, 7, 16, 50),
+              "    WARNING!   WARNING!   WARNING!   WARNING!     ");
+    EXPECT_EQ(row_text(shot->cells, 9, 16, 50),
+              "  All MEMORA Files will be lost if you continue!  ");
+    EXPECT_EQ(row_text(shot->cells, 11, 16, 50),
+              "    Press ALT(C) to Continue or <Esc> to Abort    ");
     EXPECT_EQ(attr_at(shot->cells, 9, 16), attr_of(15, 4));
     EXPECT_EQ(row_text(shot->cells, 4, 11, 22), "- Purge All Reminders-");
     EXPECT_EQ(attr_at(shot->cells, 4, 11), attr_of(10, 0));
