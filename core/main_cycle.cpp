@@ -36,6 +36,7 @@ void mainkeys_prepare(Run& r) {
     r.io.locate(1, 1);
     r.io.print(std::string(platform::COLS, ' '));
     r.list.BORDERCHARS = {176, 177, 178};
+    r.list.shownDate = r.io.date();
     screen::PTRLIMITS(r, PTR_VMIN, PTR_HMIN, PTR_VMAX, PTR_HMAX);
     screen::PTRSETPOS(r, PTR_HOME_X, PTR_HOME_Y);
     screen::PTRSHOW(r);
@@ -112,7 +113,6 @@ void REDRAWMAIN(Run& r) {
     MAINLIST(r);
     // The list's date conversions overwrote today's texts, which the top line shows.
     SETTODAY(r);
-    r.list.shownDate = r.io.date();
     MAINKEYS(r);
 }
 

@@ -17,12 +17,14 @@ void put_char(Run& r, int row, int col, std::uint8_t c) {
 // Checked at most once a second, and again as soon as the time of day has passed
 // midnight. INT is floor: an alarm value of -0.9 belongs to the minute before midnight.
 void topline_alarm(Run& r) {
-    const double t = r.io.seconds_since_midnight();
-    const double last = r.list.lastAlarmCheck;
-    if (!(t >= last + 1 || t < last)) return;
-    r.list.lastAlarmCheck = static_cast<float>(t);
+    // In single precision throughout, like the stored check time: a double compared with
+    // its own rounded-up float would look earlier and count as a pass of midnight.
+    const float t = static_cast<float>(r.io.seconds_since_midnight());
+    const float last = r.list.lastAlarmCheck;
+    if (!(t >= last + 1.0f || t < last)) return;
+    r.list.lastAlarmCheck = t;
     if (r.ALARMLIST.empty()) return;
-    const double minute = std::floor(t / 60);
+    const double minute = std::floor(static_cast<double>(t) / 60);
     for (int s : r.ALARMLIST) {
         if (s < 1 || s > MAXSLOTS) continue;
         const Reminder& rem = r.table[s];

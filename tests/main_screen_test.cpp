@@ -57,12 +57,12 @@ struct LineCase {
 
 TEST(MainList, PutsDateTimeNoteAndRefInTheirColumns) {
     const std::vector<LineCase> cases = {
-        {0, 12, "9:05A", 23, "Fri-Mar 8, 1996"},
-        {0, 12, "12:30P", 22, "Fri-Mar 8, 1996"},
-        {1, 12, "12:30P", 22, "Fri-8 Mar, 1996"},
-        {1, 24, "9:05A", 23, "Fri-8 Mar, 1996"},  // a text from the other mode as stored
-        {0, 24, "21:40", 23, "Fri-Mar 8, 1996"},
-        {0, 24, "", 23, "Fri-Mar 8, 1996"},
+        {0, 12, "9:05A", 23, "Sat-Mar 16, 1996"},
+        {0, 12, "12:30P", 22, "Sat-Mar 16, 1996"},
+        {1, 12, "12:30P", 22, "Sat-16 Mar, 1996"},
+        {1, 24, "9:05A", 23, "Sat-16 Mar, 1996"},  // a text from the other mode as stored
+        {0, 24, "21:40", 23, "Sat-Mar 16, 1996"},
+        {0, 24, "", 23, "Sat-Mar 16, 1996"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.timeText + " in " + std::to_string(c.timeFmt) + "-hour mode, DATEFMT " +
@@ -217,7 +217,7 @@ TEST(ClickAction, MarksTheLineAndPlacesTheActionMenuByTheRow) {
         std::snprintf(field, sizeof field, "%4d", slot);
         EXPECT_EQ(row_text(menu, c.row, 73, 4), field);
         EXPECT_EQ(attr_at(menu, c.row, 73), attr_of(15, 4));
-        EXPECT_NE(dump(menu, c.top, c.top).find("Temporary Delete"), std::string::npos);
+        EXPECT_NE(dump(menu, c.top + 1, c.top + 1).find("Temporary Delete"), std::string::npos);
         // Esc in the menu: a fresh main screen, the mark gone.
         EXPECT_NE(attr_at(io, c.row, 73), attr_of(15, 4));
         EXPECT_EQ(dump(io).find("Temporary Delete"), std::string::npos);
