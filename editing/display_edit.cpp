@@ -128,9 +128,7 @@ EditField editrem_file(Run& r, const EditState& st) {
 
 }  // namespace
 
-std::string editrem_signed(long value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
-}
+std::string editrem_signed(long value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
 void editrem_print(Run& r, int row, int col, const std::string& text) {
     r.io.locate(row, col);
@@ -157,9 +155,8 @@ void editrem_show_kind(Run& r) {
 
 void editrem_show_date(Run& r) {
     const DateTexts t = SER2DATE(r.CURREM.date, r.cfg.DATEFMT);
-    const std::string dayMonth = r.cfg.DATEFMT == DATEFMT_EUROPEAN
-                                     ? t.DAYTXT + " " + t.MONTHABBR
-                                     : t.MONTHABBR + " " + t.DAYTXT;
+    const std::string dayMonth = r.cfg.DATEFMT == DATEFMT_EUROPEAN ? t.DAYTXT + " " + t.MONTHABBR
+                                                                   : t.MONTHABBR + " " + t.DAYTXT;
     editrem_print(r, 8, 13,
                   " " + t.SHORTDATE + "  " + t.WDAYABBR + "-" + dayMonth + "," + t.YEAR4TXT);
 }
@@ -187,8 +184,8 @@ void GETREM(Run& r, int slot) { r.CURREM = r.table[slot]; }
 void DISPLAYCMD(Run& r) {
     r.SCRNMODE = "DD";
     UPDATEALL(r);
-    const int slot =
-        REFLIST(r, " Enter the reference number for the reminder to be displayed", RefListUse::Display);
+    const int slot = REFLIST(r, " Enter the reference number for the reminder to be displayed",
+                             RefListUse::Display);
     EDITREM(r, slot);
 }
 

@@ -30,8 +30,8 @@ constexpr int NOTE1_WIDTH = 40 + 2;
 bool is_weekday_kind(const std::string& kind) { return !WDAYNAMES(kind).longName.empty(); }
 
 bool ends_with_mark(const std::string& s) {
-    return s.size() >= MOREMARK.size() && s.compare(s.size() - MOREMARK.size(), MOREMARK.size(),
-                                                    MOREMARK) == 0;
+    return s.size() >= MOREMARK.size() &&
+           s.compare(s.size() - MOREMARK.size(), MOREMARK.size(), MOREMARK) == 0;
 }
 
 // Opens MTEXTINP on a field of the screen; the screen's region is set again first, since
@@ -121,7 +121,11 @@ EditField date(Run& r) {
     r.DATEERR = 0;
     const double serial = TEXT2SER(r, text, true);
     if (key == ESC) redraw_main();
-    if (r.DATEERR != 0) return EditField::Date;  // the reminder keeps its date
+    if (r.DATEERR != 0) {  // the reminder keeps its date, and the field shows it again
+        r.io.color(14, 0);
+        redraw_date_line(r);
+        return EditField::Date;
+    }
     r.CURREM.date = serial;
     if (r.CURREM.kind == "OT" && serial < r.TODAY) {
         // The typed date stays until it is changed; filing checks it again.
@@ -162,11 +166,13 @@ EditField time(Run& r) {
 }
 
 // Note 1 is edited without its marker, in the 40 places it has, so that deleting in the
-// field never shifts the marker out of it; the marker goes back on after the edit.
+// field never shifts the marker out of it. The marker goes back on by the note 2 rule: a
+// note 1 carries it when note 2 is not empty. An emptied note 1 stays empty, so filing
+// still asks for it.
 EditField note1(Run& r) {
     std::string start = r.CURREM.note1;
-    const bool marked = !r.CURREM.note2.empty() && ends_with_mark(start);
-    if (marked) start.resize(start.size() - MOREMARK.size());
+    const bool marked = !r.CURREM.note2.empty();
+    if (marked && ends_with_mark(start)) start.resize(start.size() - MOREMARK.size());
     r.io.color(14, 0);
     editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));
     std::string text = edit_text(r, 10, 26, 40, start);
@@ -237,8 +243,9 @@ double warning_value(const std::string& text) {
 }
 
 EditField warning(Run& r, const EditState& st) {
-    const std::string text =
-        edit_text(r, 16, 32, 4, editrem_signed(editrem_shown_warning(r, st)));
+    r.io.color(14, 0);
+    editrem_print(r, 16, 32, std::string(4, ' '));
+    const std::string text = edit_text(r, 16, 32, 4, editrem_signed(editrem_shown_warning(r, st)));
     const int key = r.EXITCODE;
     if (key == ESC) redraw_main();
     const double value = std::nearbyint(warning_value(text));  // an exact half to the even one
@@ -291,8 +298,12 @@ EditField status(Run& r) {
 void editrem_show_field(Run& r, const EditState& st, EditField field) {
     r.io.color(14, 0);
     switch (field) {
-        case EditField::Date: redraw_date_line(r); break;
-        case EditField::Time: editrem_show_time(r); break;
+        case EditField::Date:
+            redraw_date_line(r);
+            break;
+        case EditField::Time:
+            editrem_show_time(r);
+            break;
         case EditField::Note1:
             editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));
             editrem_print(r, 10, 25, " " + r.CURREM.note1);
@@ -309,24 +320,36 @@ void editrem_show_field(Run& r, const EditState& st, EditField field) {
             editrem_print(r, 16, 32, std::string(4, ' '));
             editrem_show_warning(r, st);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 EditField editrem_field(Run& r, EditState& st, EditField field) {
     switch (field) {
-        case EditField::Waiting: return waiting(r);
-        case EditField::Kind: return kind(r);
-        case EditField::Date: return date(r);
-        case EditField::Time: return time(r);
-        case EditField::Note1: return note1(r);
-        case EditField::Note2: return note2(r);
-        case EditField::Note3: return note3(r);
-        case EditField::Warning: return warning(r, st);
-        case EditField::Status: return status(r);
+        case EditField::Waiting:
+            return waiting(r);
+        case EditField::Kind:
+            return kind(r);
+        case EditField::Date:
+            return date(r);
+        case EditField::Time:
+            return time(r);
+        case EditField::Note1:
+            return note1(r);
+        case EditField::Note2:
+            return note2(r);
+        case EditField::Note3:
+            return note3(r);
+        case EditField::Warning:
+            return warning(r, st);
+        case EditField::Status:
+            return status(r);
         case EditField::Write:
-        case EditField::File: return EditField::File;
-        case EditField::Abort: redraw_main();
+        case EditField::File:
+            return EditField::File;
+        case EditField::Abort:
+            redraw_main();
     }
     return EditField::Waiting;
 }

@@ -9,8 +9,20 @@
 namespace memora {
 
 // The places the screen can be in; Write and Abort are the two buttons.
-enum class EditField { Waiting, Kind, Date, Time, Note1, Note2, Note3, Warning, Status, Write,
-                       Abort, File };
+enum class EditField {
+    Waiting,
+    Kind,
+    Date,
+    Time,
+    Note1,
+    Note2,
+    Note3,
+    Warning,
+    Status,
+    Write,
+    Abort,
+    File
+};
 
 // Thrown by the screen's click targets out of MTEXTINP or KEYREAD: the field being edited
 // ends at once and the screen goes on at the target, without what was typed.
