@@ -6,7 +6,8 @@
 //
 // --limits confines the pointer to those cells (presses elsewhere are dropped).
 // Keys: Alt-X ends, p pauses for two seconds (keys typed meanwhile are kept), b rings
-// the bell. Everything else is only reported.
+// the bell, c shows the cursor at row 24 column 60 (again: the insert shape; again:
+// hidden). Everything else is only reported.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@ using platform::Cell;
 using platform::Platform;
 
 constexpr int STATUS_ROW = 23;
+constexpr int PAUSE_ROW = 24;
 
 void put(Platform& io, int row, int col, const std::string& text, std::uint8_t attr) {
     for (unsigned char ch : text) {
@@ -74,14 +76,14 @@ void draw_picture(screen::Tk& tk) {
     Platform& io = tk.io;
     io.cells.fill(Cell{' ', 0x07});
     put(io, 1, 1, std::string(80, ' '), 0x1F);
-    put(io, 1, 2, "Memora terminal check    Alt-X ends   p pauses   b rings the bell", 0x1F);
+    put(io, 1, 2, "Memora terminal check    Alt-X ends   p pauses   b bell   c cursor", 0x1F);
     draw_glyphs(io);
     draw_colours(io);
     draw_boxes(tk);
     put(io, STATUS_ROW, 2, "waiting", 0x0F);
     // The last row to its last cell: a terminal that wraps there would scroll.
     std::string last(80, '-');
-    last.replace(0, 13, " last row --");
+    last.replace(0, 12, " last row --");
     last.back() = '@';
     put(io, 25, 1, last, 0x70);
 }
@@ -97,6 +99,20 @@ std::string key_text(const platform::Key& k) {
     return (k.extended ? "key ext " : "key chr ") + std::to_string(k.code);
 }
 
+// Hidden, then the normal shape, then the insert shape, then hidden again.
+void next_cursor(Platform& io) {
+    platform::Cursor& c = io.cells.cursor;
+    if (!c.visible) {
+        io.locate(PAUSE_ROW, 60);
+        io.cursor_shape(6, 7);
+        io.show_cursor(true);
+    } else if (c.start == 6) {
+        io.cursor_shape(3, 6);
+    } else {
+        io.show_cursor(false);
+    }
+}
+
 void run(screen::Tk& tk) {
     Platform& io = tk.io;
     draw_picture(tk);
@@ -107,11 +123,12 @@ void run(screen::Tk& tk) {
             if (k->extended && k->code == platform::scan::ALT_X) return;
             report(io, events, key_text(*k));
             if (!k->extended && k->code == 'p') {
-                put(io, STATUS_ROW, 40, "pausing", 0x0F);
+                put(io, PAUSE_ROW, 2, "pausing", 0x0F);
                 io.pause(2.0);
-                put(io, STATUS_ROW, 40, "paused ", 0x0F);
+                put(io, PAUSE_ROW, 2, "paused ", 0x0F);
             }
             if (!k->extended && k->code == 'b') io.bell();
+            if (!k->extended && k->code == 'c') next_cursor(io);
         }
         const platform::MousePress p = io.mouse_presses();
         if (p.count > 0) {
