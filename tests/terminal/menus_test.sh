@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The main menu in a real terminal: Alt-M opens it, the arrows move the bar, Enter, a
+# hotkey or two clicks choose, Esc closes it without quitting; the help screen too.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+
+memora="$MEMORA_BUILD/memora"
+
+rem() { printf ' %d \r\n 0 \r\n\r\n 0 \r\nOT\r\nON\r\n%s\r\n\r\n\r\n' "$(($1 + 1))" "$2"; }
+dir="$TERM_WORK/menus"
+mkdir -p "$dir"
+{
+    rem 35130 "Call the bank"
+    rem 35131 "Water the plants"
+} >"$dir/Personal.Dat"
+printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n' >"$dir/MEMORA.CFG"
+
+# The colours of one cell from capture-pane -e, as "fg bg" (the SGR state before it).
+cell_colour() {
+    local row=$1 col=$2 line i=0 n c=0 ch params p fg=39 bg=49
+    local -a ps
+    line=$(term_screen -e | sed -n "${row}p")
+    n=${#line}
+    while ((i < n)); do
+        ch=${line:i:1}
+        if [ "$ch" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
+            params=${line:i+2}
+            params=${params%%m*}
+            i=$((i + 3 + ${#params}))
+            IFS=';' read -ra ps <<<"${params:-0}"
+            for p in "${ps[@]}"; do
+                case $p in
+                    0 | "") fg=39 bg=49 ;;
+                    3[0-9] | 9[0-7]) fg=$p ;;
+                    4[0-9] | 10[0-7]) bg=$p ;;
+                esac
+            done
+            continue
+        fi
+        i=$((i + 1))
+        case $ch in $'\x0e' | $'\x0f') continue ;; esac
+        c=$((c + 1))
+        if ((c == col)); then
+            echo "$fg $bg"
+            return
+        fi
+    done
+}
+# The menu's entries are rows 9-19; the bar is yellow on cyan, the rest white on red.
+bar_on() { [ "$(cell_colour "$1" 35)" = "93 46" ]; }
+sgr_press() { term_keys -l $'\e'"[<0;$2;$1M"$'\e'"[<0;$2;$1m"; }  # row col
+no_text() { ! term_screen | grep -qF -- "$1"; }
+
+term_start "$dir" faketime "'1996-03-07 09:00:00'" "$memora"
+check "main screen" term_wait "Call the bank" 10
+
+# --- opening, moving, Esc -------------------------------------------------------------------
+term_keys M-m
+check "Alt-M opens the main menu" term_wait "Menu Exit" 5
+check "all eleven entries" term_wait "Select Reminder File" 1
+check "the bar on the first entry" bar_on 9
+check "the other entries white on red" test "$(cell_colour 10 35)" = "97 41"
+term_keys Down Down
+sleep 0.3
+check "Down twice moves the bar to the third entry" bar_on 11
+term_keys Up Up Up
+sleep 0.3
+check "Up from the first entry goes round to the last" bar_on 19
+term_keys Escape
+check "Esc closes the menu" term_wait_gone "Menu Exit" 5
+sleep 0.5
+check "and does not quit" term_wait "Call the bank" 2
+check "the program still runs" no_text "[exited]"
+
+# --- Enter chooses ----------------------------------------------------------------------------
+term_keys M-m
+term_wait "Menu Exit" 5 >/dev/null
+term_keys Down Down Down Down Enter
+check "Enter on the fifth entry starts the List command" \
+    term_wait "Press <Dwn Arrow> to continue listing-" 5
+check "the list shows the reminders" term_wait "Water the plants" 2
+term_keys Escape
+check "Esc leaves the list for the main screen" term_wait "Current Reminder file>>" 5
+
+# --- a hotkey chooses ---------------------------------------------------------------------------
+term_keys M-m
+term_wait "Menu Exit" 5 >/dev/null
+term_text "s"
+check "the hotkey S opens the file menu" term_wait "Business" 5
+check "the main menu is gone" no_text "Menu Exit"
+term_keys Escape
+check "Esc in the file menu returns to the main screen" term_wait_gone "Business" 5
+check "on the same file" term_wait "Current Reminder file>>  Personal" 2
+
+# --- two clicks choose -----------------------------------------------------------------------
+term_keys M-m
+term_wait "Menu Exit" 5 >/dev/null
+sgr_press 13 35
+sleep 0.4
+check "the first click moves the bar" bar_on 13
+check "and chooses nothing yet" term_wait "Menu Exit" 1
+sgr_press 13 35
+check "the second click chooses the List command" \
+    term_wait "Press <Dwn Arrow> to continue listing-" 5
+term_keys Escape
+term_wait "Current Reminder file>>" 5 >/dev/null
+
+# --- Menu Exit, help, quit -----------------------------------------------------------------
+term_keys M-m
+term_wait "Menu Exit" 5 >/dev/null
+term_text "m"
+check "Menu Exit redraws the main screen" term_wait_gone "Select Reminder File" 5
+term_keys M-h
+check "Alt-H shows the help screen" term_wait "Press any Key to Continue-" 5
+check "with its title" term_wait "- Memora -" 1
+term_text "x"
+check "any key returns to the main screen" term_wait_gone "Press any Key" 5
+term_keys M-m
+term_wait "Menu Exit" 5 >/dev/null
+term_text "q"
+check "Quit Memora ends the program" term_wait "[exited] 0" 10
+term_finish
