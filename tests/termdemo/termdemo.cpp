@@ -7,7 +7,7 @@
 // --limits confines the pointer to those cells (presses elsewhere are dropped).
 // Keys: Alt-X ends, p pauses for two seconds (keys typed meanwhile are kept), b rings
 // the bell, c shows the cursor at row 24 column 60 (again: the insert shape; again:
-// hidden). Everything else is only reported.
+// hidden), ! aborts as a fatal error would. Everything else is only reported.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +129,7 @@ void run(screen::Tk& tk) {
             }
             if (!k->extended && k->code == 'b') io.bell();
             if (!k->extended && k->code == 'c') next_cursor(io);
+            if (!k->extended && k->code == '!') std::abort();
         }
         const platform::MousePress p = io.mouse_presses();
         if (p.count > 0) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal is given back in its normal mode on every way out: the normal end, SIGTERM,
-# SIGHUP and Ctrl-C; the terminal's modes are those from before, the alternate screen is
+# SIGHUP, Ctrl-C and a fatal error (abort); the terminal's modes are those from before, the alternate screen is
 # left, the cursor shown and mouse reporting off. In a locale without UTF-8 the demo
 # draws its frames with the terminal's line-drawing set and ends cleanly.
 source "$(dirname "$0")/lib.sh"
@@ -8,9 +8,11 @@ source "$(dirname "$0")/lib.sh"
 DEMO="$MEMORA_BUILD/tests/memora_termdemo"
 
 # The demo between two readings of the terminal's modes. A handler for INT (not an
-# ignore, which the demo would inherit) lets the script go on after Ctrl-C.
+# ignore, which the demo would inherit) lets the script go on after Ctrl-C; the abort
+# leaves no core file.
 cat >"$TERM_WORK/run.sh" <<SCRIPT
 trap 'true' INT
+ulimit -c 0
 stty -g >"$TERM_WORK/before"
 "$DEMO"
 echo "demo ended \$?"
@@ -63,6 +65,7 @@ how_it_ends "Alt-X" 0 term_keys M-x
 how_it_ends "SIGTERM" 143 eval 'kill -TERM "$(demo_pid)"'
 how_it_ends "SIGHUP" 129 eval 'kill -HUP "$(demo_pid)"'
 how_it_ends "Ctrl-C" 130 term_keys C-c
+how_it_ends "a fatal error" 134 term_keys '!'
 
 # No UTF-8: the line-drawing set (or ASCII) instead of Unicode, and a clean end.
 TERM_LANG=C term_start "$TERM_WORK" "$DEMO"
