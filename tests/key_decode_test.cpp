@@ -45,54 +45,107 @@ struct Case {
 // Sequences that arrive whole: each must be decided at once, without the Esc delay.
 const Case COMPLETE[] = {
     // arrows: normal and application cursor mode, Shift held, rxvt's Shift
-    {"\x1b[A", {ext(72)}}, {"\x1b[B", {ext(80)}}, {"\x1b[C", {ext(77)}},
-    {"\x1b[D", {ext(75)}}, {"\x1bOA", {ext(72)}}, {"\x1bOB", {ext(80)}},
-    {"\x1bOC", {ext(77)}}, {"\x1bOD", {ext(75)}}, {"\x1b[1;2A", {ext(72)}},
+    {"\x1b[A", {ext(72)}},
+    {"\x1b[B", {ext(80)}},
+    {"\x1b[C", {ext(77)}},
+    {"\x1b[D", {ext(75)}},
+    {"\x1bOA", {ext(72)}},
+    {"\x1bOB", {ext(80)}},
+    {"\x1bOC", {ext(77)}},
+    {"\x1bOD", {ext(75)}},
+    {"\x1b[1;2A", {ext(72)}},
     {"\x1b[a", {ext(72)}},
     // Home and End in xterm, tmux, rxvt and the Linux console forms
-    {"\x1b[H", {ext(71)}}, {"\x1bOH", {ext(71)}}, {"\x1b[1~", {ext(71)}},
-    {"\x1b[7~", {ext(71)}}, {"\x1b[F", {ext(79)}}, {"\x1bOF", {ext(79)}},
-    {"\x1b[4~", {ext(79)}}, {"\x1b[8~", {ext(79)}},
+    {"\x1b[H", {ext(71)}},
+    {"\x1bOH", {ext(71)}},
+    {"\x1b[1~", {ext(71)}},
+    {"\x1b[7~", {ext(71)}},
+    {"\x1b[F", {ext(79)}},
+    {"\x1bOF", {ext(79)}},
+    {"\x1b[4~", {ext(79)}},
+    {"\x1b[8~", {ext(79)}},
     // the editing block
-    {"\x1b[5~", {ext(73)}}, {"\x1b[6~", {ext(81)}}, {"\x1b[2~", {ext(82)}},
+    {"\x1b[5~", {ext(73)}},
+    {"\x1b[6~", {ext(81)}},
+    {"\x1b[2~", {ext(82)}},
     {"\x1b[3~", {ext(83)}},
     // function keys
-    {"\x1bOP", {ext(59)}}, {"\x1b[11~", {ext(59)}}, {"\x1b[[A", {ext(59)}},
-    {"\x1bOQ", {ext(60)}}, {"\x1b[[B", {ext(60)}}, {"\x1bOS", {ext(62)}},
-    {"\x1b[15~", {ext(63)}}, {"\x1b[[E", {ext(63)}}, {"\x1b[17~", {ext(64)}},
-    {"\x1b[21~", {ext(68)}}, {"\x1b[23~", {ext(133)}}, {"\x1b[24~", {ext(134)}},
+    {"\x1bOP", {ext(59)}},
+    {"\x1b[11~", {ext(59)}},
+    {"\x1b[[A", {ext(59)}},
+    {"\x1bOQ", {ext(60)}},
+    {"\x1b[[B", {ext(60)}},
+    {"\x1bOS", {ext(62)}},
+    {"\x1b[15~", {ext(63)}},
+    {"\x1b[[E", {ext(63)}},
+    {"\x1b[17~", {ext(64)}},
+    {"\x1b[21~", {ext(68)}},
+    {"\x1b[23~", {ext(133)}},
+    {"\x1b[24~", {ext(134)}},
     {"\x1b[1;2P", {ext(59)}},
     // Ctrl with the cursor keys: xterm, old xterm, rxvt, SS3 with a modifier
-    {"\x1b[1;5D", {ext(115)}}, {"\x1b[5D", {ext(115)}}, {"\x1bOd", {ext(115)}},
-    {"\x1bO5D", {ext(115)}}, {"\x1b[1;5C", {ext(116)}}, {"\x1b[5C", {ext(116)}},
-    {"\x1bOc", {ext(116)}}, {"\x1b[1;5H", {ext(119)}}, {"\x1b[7^", {ext(119)}},
-    {"\x1b[6;5~", {ext(118)}}, {"\x1b[1;3D", {ext(75)}},
+    {"\x1b[1;5D", {ext(115)}},
+    {"\x1b[5D", {ext(115)}},
+    {"\x1bOd", {ext(115)}},
+    {"\x1bO5D", {ext(115)}},
+    {"\x1b[1;5C", {ext(116)}},
+    {"\x1b[5C", {ext(116)}},
+    {"\x1bOc", {ext(116)}},
+    {"\x1b[1;5H", {ext(119)}},
+    {"\x1b[7^", {ext(119)}},
+    {"\x1b[6;5~", {ext(118)}},
+    {"\x1b[1;3D", {ext(75)}},
     {"\x1b[Z", {ext(15)}},
     // Alt + letter as an ESC prefix, either case, and Alt + digit
-    {"\x1bm", {ext(50)}}, {"\x1bM", {ext(50)}}, {"\x1bx", {ext(45)}},
-    {"\x1bh", {ext(35)}}, {"\x1b" "c", {ext(46)}}, {"\x1b" "1", {ext(120)}},
-    {"\x1b" "0", {ext(129)}},
+    {"\x1bm", {ext(50)}},
+    {"\x1bM", {ext(50)}},
+    {"\x1bx", {ext(45)}},
+    {"\x1bh", {ext(35)}},
+    {"\x1b"
+     "c",
+     {ext(46)}},
+    {"\x1b"
+     "1",
+     {ext(120)}},
+    {"\x1b"
+     "0",
+     {ext(129)}},
     // Alt + a cursor key as rxvt sends it: the key, and no Esc before it
     {"\x1b\x1b[A", {ext(72)}},
     // a meta byte that cannot start a UTF-8 character: 0x80 | 'x'
     {"\xf8", {ext(45)}},
     // control keys: Backspace both ways, Enter both ways, Tab
-    {"\x7f", {chr(8)}}, {"\x08", {chr(8)}}, {"\r", {chr(13)}}, {"\n", {chr(13)}},
-    {"\t", {chr(9)}}, {"\x1bOM", {chr(13)}},
+    {"\x7f", {chr(8)}},
+    {"\x08", {chr(8)}},
+    {"\r", {chr(13)}},
+    {"\n", {chr(13)}},
+    {"\t", {chr(9)}},
+    {"\x1bOM", {chr(13)}},
     // ordinary characters, several in one read
     {"aZ ", {chr('a'), chr('Z'), chr(' ')}},
     {"\x1b[A\x1b[Bx", {ext(72), ext(80), chr('x')}},
     // UTF-8: one key each, the code page 437 code where there is one, else refused
-    {"\xc3\xa9", {chr(130)}}, {"\xc3\xbc", {chr(129)}}, {"\xe2\x82\xac", {chr(255)}},
-    {"\xf0\x9f\x98\x80", {chr(255)}}, {"a\xc3\xa9" "b", {chr('a'), chr(130), chr('b')}},
+    {"\xc3\xa9", {chr(130)}},
+    {"\xc3\xbc", {chr(129)}},
+    {"\xe2\x82\xac", {chr(255)}},
+    {"\xf0\x9f\x98\x80", {chr(255)}},
+    {"a\xc3\xa9"
+     "b",
+     {chr('a'), chr(130), chr('b')}},
     // mouse: SGR and X10 left presses, with and without modifiers
-    {"\x1b[<0;31;12M", {press(12, 31)}}, {"\x1b[<16;3;4M", {press(4, 3)}},
+    {"\x1b[<0;31;12M", {press(12, 31)}},
+    {"\x1b[<16;3;4M", {press(4, 3)}},
     {"\x1b[M\x20\x3f\x2c", {press(12, 31)}},
     // what is not a key types nothing: releases, other buttons, wheel, motion, paste
     // marks, focus reports, replies to queries
-    {"\x1b[<0;31;12m", {}}, {"\x1b[<2;5;5M", {}}, {"\x1b[<64;5;5M", {}},
-    {"\x1b[<32;5;5M", {}}, {"\x1b[M\x23\x3f\x2c", {}}, {"\x1b[200~", {}},
-    {"\x1b[I", {}}, {"\x1b[?1;2c", {}},
+    {"\x1b[<0;31;12m", {}},
+    {"\x1b[<2;5;5M", {}},
+    {"\x1b[<64;5;5M", {}},
+    {"\x1b[<32;5;5M", {}},
+    {"\x1b[M\x23\x3f\x2c", {}},
+    {"\x1b[200~", {}},
+    {"\x1b[I", {}},
+    {"\x1b[?1;2c", {}},
     {"\x1b[201~q", {chr('q')}},
 };
 
@@ -100,7 +153,8 @@ TEST(KeyDecoder, DecodesTheSequencesOfTheCommonTerminalsAtOnce) {
     for (const Case& c : COMPLETE) {
         KeyDecoder d;
         d.feed(c.bytes, 0);
-        EXPECT_EQ(show(d.take(0)), show(c.want)) << "bytes: " << ::testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(show(d.take(0)), show(c.want))
+            << "bytes: " << ::testing::PrintToString(std::string(c.bytes));
         EXPECT_FALSE(d.deadline().has_value()) << ::testing::PrintToString(std::string(c.bytes));
     }
 }

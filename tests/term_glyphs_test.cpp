@@ -1,10 +1,10 @@
 // How the terminal backend shows cells without curses: the PC colour order on the
 // terminal's colours, and the stand-ins for code page 437 where the locale has no Unicode.
-#include "platform/term/glyphs.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
+
+#include "platform/term/glyphs.h"
 
 namespace memora::platform::term {
 namespace {

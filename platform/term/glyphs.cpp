@@ -12,7 +12,8 @@ constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Plain ASCII look-alikes of all 256 codes (32-126 are themselves).
 constexpr std::string_view ASCII =
     " oo*****#oomfdd*><|!PS_|^v><L-^v"
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>"
     ".:#|++++++|+++++++++-++++++++-+++++++++++++#####"
     "aBGpSsmtFTOd8fen=+><()/~o..vn2# ";
@@ -22,26 +23,27 @@ static_assert(ASCII.size() == 256);
 constexpr std::string_view BOX_ACS = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
 static_assert(BOX_ACS.size() == 218 - 179 + 1);
 
+// The other codes that the line-drawing set has a shape for.
+struct AcsShape {
+    std::uint8_t code;
+    char acs;
+};
+// clang-format off
+constexpr AcsShape OTHER_ACS[] = {
+    {4, '`'}, {7, '~'}, {24, '-'}, {25, '.'}, {26, '+'}, {27, ','},  // diamond, bullets, arrows
+    {156, '}'}, {227, '{'}, {241, 'g'}, {242, 'z'}, {243, 'y'},       // pound, pi, +-, >=, <=
+    {248, 'f'}, {249, '~'},                                          // degree, bullet
+    {176, 'a'}, {177, 'a'}, {178, 'a'},                              // the shades
+    {219, '0'}, {220, '0'}, {221, '0'}, {222, '0'}, {223, '0'},      // the blocks
+};
+// clang-format on
+
 char acs_letter(std::uint8_t code) {
     if (code >= 179 && code <= 218) return BOX_ACS[code - 179];
-    switch (code) {
-        case 4: return '`';    // diamond
-        case 7: return '~';    // bullet
-        case 24: return '-';   // arrow up
-        case 25: return '.';   // arrow down
-        case 26: return '+';   // arrow right
-        case 27: return ',';   // arrow left
-        case 156: return '}';  // pound sterling
-        case 176: case 177: case 178: return 'a';  // the shades: checker board
-        case 219: case 220: case 221: case 222: case 223: return '0';  // blocks
-        case 227: return '{';  // pi
-        case 241: return 'g';  // plus/minus
-        case 242: return 'z';  // greater or equal
-        case 243: return 'y';  // less or equal
-        case 248: return 'f';  // degree
-        case 249: return '~';  // bullet operator
-        default: return 0;
+    for (const AcsShape& s : OTHER_ACS) {
+        if (s.code == code) return s.acs;
     }
+    return 0;
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ Key nav_key(Nav n, bool ctrl) {
     static constexpr std::uint8_t plain[] = {scan::UP,   scan::DOWN, scan::LEFT, scan::RIGHT,
                                              scan::HOME, scan::END,  scan::PGUP, scan::PGDN,
                                              scan::INS,  scan::DEL};
-    static constexpr std::uint8_t with_ctrl[] = {141, 145, scan::CTRL_LEFT, scan::CTRL_RIGHT,
-                                                 119, 117, 132, 118, 146, 147};
+    static constexpr std::uint8_t with_ctrl[] = {
+        141, 145, scan::CTRL_LEFT, scan::CTRL_RIGHT, 119, 117, 132, 118, 146, 147};
     const auto i = static_cast<int>(n);
     return Key::ext(ctrl ? with_ctrl[i] : plain[i]);
 }
@@ -76,30 +76,25 @@ std::optional<InputEvent> sgr_mouse(std::string_view params, unsigned char final
 }
 
 std::optional<Key> tilde_key(int code, bool ctrl) {
-    switch (code) {
-        case 1: case 7: return nav_key(Nav::Home, ctrl);
-        case 4: case 8: return nav_key(Nav::End, ctrl);
-        case 2: return nav_key(Nav::Ins, ctrl);
-        case 3: return nav_key(Nav::Del, ctrl);
-        case 5: return nav_key(Nav::PgUp, ctrl);
-        case 6: return nav_key(Nav::PgDn, ctrl);
-        case 11: case 12: case 13: case 14: case 15: return function_key(code - 10);
-        case 17: case 18: case 19: case 20: case 21: return function_key(code - 11);
-        case 23: case 24: return function_key(code - 12);
-        default: return std::nullopt;  // bracketed paste marks and keys we do not know
-    }
+    if (code == 1 || code == 7) return nav_key(Nav::Home, ctrl);
+    if (code == 4 || code == 8) return nav_key(Nav::End, ctrl);
+    if (code == 2) return nav_key(Nav::Ins, ctrl);
+    if (code == 3) return nav_key(Nav::Del, ctrl);
+    if (code == 5) return nav_key(Nav::PgUp, ctrl);
+    if (code == 6) return nav_key(Nav::PgDn, ctrl);
+    if (code >= 11 && code <= 15) return function_key(code - 10);
+    if (code >= 17 && code <= 21) return function_key(code - 11);
+    if (code == 23 || code == 24) return function_key(code - 12);
+    return std::nullopt;  // bracketed paste marks and keys we do not know
 }
 
+// The final letters of the cursor keys' sequences.
 std::optional<Key> letter_nav(unsigned char final, bool ctrl) {
-    switch (final) {
-        case 'A': return nav_key(Nav::Up, ctrl);
-        case 'B': return nav_key(Nav::Down, ctrl);
-        case 'C': return nav_key(Nav::Right, ctrl);
-        case 'D': return nav_key(Nav::Left, ctrl);
-        case 'H': return nav_key(Nav::Home, ctrl);
-        case 'F': return nav_key(Nav::End, ctrl);
-        default: return std::nullopt;
-    }
+    static constexpr std::string_view letters = "ABCDHF";
+    static constexpr Nav keys[] = {Nav::Up, Nav::Down, Nav::Right, Nav::Left, Nav::Home, Nav::End};
+    const std::size_t i = letters.find(static_cast<char>(final));
+    if (i == std::string_view::npos) return std::nullopt;
+    return nav_key(keys[i], ctrl);
 }
 
 // A complete CSI sequence: ESC [ params final.
@@ -114,8 +109,7 @@ std::optional<InputEvent> csi_event(std::string_view params, unsigned char final
         // rxvt marks Ctrl with ^ (and Ctrl+Shift with @) instead of a parameter.
         const bool ctrl = final == '^' || final == '@' || (p.size() >= 2 && has_ctrl(p[1]));
         k = tilde_key(p[0], ctrl);
-    } else if (std::string_view("ABCDHF").find(static_cast<char>(final)) !=
-               std::string_view::npos) {
+    } else if (letter_nav(final, false)) {
         // ESC [ 1 ; 5 D (xterm), and the older ESC [ 5 D with the modifier alone.
         const int modifier = p.size() >= 2 ? p[1] : p[0];
         k = letter_nav(final, has_ctrl(modifier));
@@ -271,7 +265,7 @@ Step decode_high(std::string_view s, bool final) {
 Step decode_one(std::string_view s, bool final) {
     const auto b = static_cast<unsigned char>(s[0]);
     if (b == ESC) return decode_esc(s, final);
-    if (b == 127 || b == 8) return key(1, Key::chr(8));  // Backspace, either way it comes
+    if (b == 127 || b == 8) return key(1, Key::chr(8));   // Backspace, either way it comes
     if (b == 13 || b == 10) return key(1, Key::chr(13));  // Enter, CR or LF
     if (b == 0) return drop(1);
     if (b < 0x80) return key(1, Key::chr(b));

@@ -29,7 +29,7 @@ struct InputEvent {
 };
 
 class KeyDecoder {
-public:
+  public:
     // How long the input must stay quiet before a pending ESC (or meta byte) is taken
     // on its own. Keys sent as sequences arrive together, even through tmux; a person
     // cannot press Esc and a letter this close together.
@@ -42,7 +42,7 @@ public:
     // When the bytes still waiting must be decided, or nothing when none wait.
     std::optional<double> deadline() const;
 
-private:
+  private:
     std::string pending_;
     double last_ = 0;  // when the last bytes arrived
 };

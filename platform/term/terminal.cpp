@@ -47,7 +47,7 @@ int poll_ms(double until, double now) {
 }
 
 class TerminalPlatform final : public Platform {
-public:
+  public:
     explicit TerminalPlatform(std::unique_ptr<Files> files);
     ~TerminalPlatform() override { close_terminal(); }
 
@@ -60,10 +60,10 @@ public:
     void bell() override { tty::write_raw("\a"); }
     void print_job(const std::string& bytes) override { spool_print_job(bytes); }
 
-protected:
+  protected:
     MousePress raw_presses() override;
 
-private:
+  private:
     void pump_input();
     void take_events();
     void answer_wakeups();
@@ -97,11 +97,13 @@ TerminalPlatform::TerminalPlatform(std::unique_ptr<Files> files) : Platform(std:
                               static_cast<short>(ansi_colour(bg)));
                 }
             }
-        } else if (COLORS >= 8 && COLOR_PAIRS > 64) {
-            // Eight colours: the bright foregrounds become bold ones.
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+            // Eight colours: the bright foregrounds become bold ones. Such terminals
+            // often have 64 pairs, pair 0 fixed, so the last one may be missing.
             colours_ = ColourMode::Eight;
             for (int bg = 0; bg < 8; ++bg) {
                 for (int fg = 0; fg < 8; ++fg) {
+                    if (1 + fg + 8 * bg >= COLOR_PAIRS) continue;
                     init_pair(static_cast<short>(1 + fg + 8 * bg),
                               static_cast<short>(ansi_colour(fg)),
                               static_cast<short>(ansi_colour(bg)));
@@ -268,6 +270,8 @@ void TerminalPlatform::draw_cell(int row, int col, const Cell& cell) {
         pair = static_cast<short>(1 + fg + 16 * bg);
     } else if (colours_ == ColourMode::Eight) {
         pair = static_cast<short>(1 + (fg & 7) + 8 * bg);
+        // Without the last pair (light grey on light grey) its text shows in black.
+        if (pair >= COLOR_PAIRS) pair = static_cast<short>(1 + 8 * bg);
         if (fg & 8) a |= A_BOLD;
     } else {
         if (bg != 0) a |= A_REVERSE;

@@ -164,7 +164,8 @@ void suspend() {
     write_raw(MOUSE_OFF);
     if (g_shape_set) write_raw(g.shape_reset);
     endwin();
-    struct sigaction dfl {}, mine {};
+    struct sigaction dfl {
+    }, mine{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGTSTP, &dfl, &mine);

@@ -53,8 +53,8 @@ void draw_colours(Platform& io) {
     put(io, 2, 40, "0123456789ABCDEF", 0x03);
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
-            io.cells.at(3 + bg, 40 + fg) = Cell{static_cast<std::uint8_t>(hex(fg)),
-                                                static_cast<std::uint8_t>(fg | bg << 4)};
+            io.cells.at(3 + bg, 40 + fg) =
+                Cell{static_cast<std::uint8_t>(hex(fg)), static_cast<std::uint8_t>(fg | bg << 4)};
         }
     }
     put(io, 11, 40, "blink", 0x8E);
@@ -133,9 +133,9 @@ void run(screen::Tk& tk) {
         }
         const platform::MousePress p = io.mouse_presses();
         if (p.count > 0) {
-            report(io, events,
-                   "press row " + std::to_string(p.y / 8 + 1) + " col " +
-                       std::to_string(p.x / 8 + 1));
+            report(
+                io, events,
+                "press row " + std::to_string(p.y / 8 + 1) + " col " + std::to_string(p.x / 8 + 1));
         }
     }
 }
