@@ -282,7 +282,7 @@ void KeyDecoder::feed(std::string_view bytes, double now) {
 
 std::vector<InputEvent> KeyDecoder::take(double now) {
     std::vector<InputEvent> out;
-    const bool final = now - last_ >= ESC_DELAY;
+    const bool final = now >= last_ + ESC_DELAY;  // exactly the deadline a wait sleeps to
     while (!pending_.empty()) {
         Step step = decode_one(pending_, final);
         if (step.more) break;
