@@ -11,10 +11,11 @@ namespace memora {
 
 namespace {
 
-// The file is opened under one spelling for reading and another for writing; the names
-// are matched without regard to case, so both reach the one file.
-constexpr const char* CFG_READ_NAME = "Memora.CFG";
-constexpr const char* CFG_WRITE_NAME = "MEMORA.CFG";
+// "Memora.CFG" and "MEMORA.CFG" are one file. Names are matched without regard to case,
+// but an exact match comes first, so reading and writing go through the one spelling:
+// with two spellings in one directory, a save under one name and a read of the other
+// would lose every saved change.
+constexpr const char* CFG_NAME = "MEMORA.CFG";
 constexpr int ERR_BAD_NUMBER = 13, ERR_SUBSCRIPT = 9;
 constexpr int BUFFER_PLACES = 10;
 
@@ -50,7 +51,7 @@ void CFGDEFAULTS(Run& r, ConfigBuffer& buffer) {
 }
 
 void CFGREAD(Run& r, ConfigBuffer& buffer) {
-    std::vector<std::string> lines = file_lines(r.io.files().read(CFG_READ_NAME));
+    std::vector<std::string> lines = file_lines(r.io.files().read(CFG_NAME));
     // An editor's extra line end after the last number is no number.
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     int place = 0;
@@ -65,7 +66,7 @@ void CFGREAD(Run& r, ConfigBuffer& buffer) {
 void CFGWRITE(Run& r) {
     std::string bytes;
     for (const int* v : config_values(r.cfg)) bytes += number_text(*v, 7) + "\r\n";
-    r.io.files().replace(CFG_WRITE_NAME, bytes);
+    r.io.files().replace(CFG_NAME, bytes);
 }
 
 void CFGSTARTUP(Run& r) {
@@ -79,7 +80,7 @@ void CFGSTARTUP(Run& r) {
         try {
             CFGWRITE(r);
         } catch (const RuntimeError& e) {
-            r.store.endReason = std::string("cannot write ") + CFG_WRITE_NAME;
+            r.store.endReason = std::string("cannot write ") + CFG_NAME;
             throw EndProgram{e.number};
         }
         return;

@@ -117,6 +117,19 @@ TEST_F(ConfigTest, TheFileIsFoundAndReplacedWhateverTheCaseOfItsName) {
               " 14 \r\n 4 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 24 \r\n 0 \r\n");
 }
 
+// Two spellings side by side (one copied in from elsewhere): what End saves is what the
+// next start reads.
+TEST_F(ConfigTest, WithTwoSpellingsOfTheNameTheSavedFileIsTheOneRead) {
+    io.disk.put("Memora.CFG", lines({14, 4}));
+    io.disk.put("MEMORA.CFG", lines({10, 5}));
+    CFGSTARTUP(r);
+    r.cfg.TIMEFMT = 24;
+    CFGWRITE(r);
+    memora::Run next(io);
+    CFGSTARTUP(next);
+    EXPECT_EQ(next.cfg, r.cfg);
+}
+
 TEST_F(ConfigTest, DefaultsThatCannotBeWrittenEndTheProgramWithTheErrorNumber) {
     // A directory by that name: it can neither be read nor replaced.
     std::filesystem::create_directory(io.disk.dir() / "MEMORA.CFG");
