@@ -112,7 +112,12 @@ void Files::replace(const std::string& name, const std::string& bytes) {
     tmp_name.append(TEMP_SUFFIX);
     const std::string tmp = (dir_ / tmp_name).string();
     sys_unlink(tmp);  // a leftover of an interrupted save; the run lock makes it ours
-    int fd = sys_open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // The new file takes the old one's permissions: a save must not make a file that its
+    // owner kept private readable by others.
+    mode_t mode = 0644;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    int fd = sys_open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<int>(mode));
     if (fd < 0) fail_errno(errno);
     auto abandon = [&](int err) {
         sys_close(fd);
