@@ -1,5 +1,6 @@
 // The main screen's top line: the shade border round the screen edge, today's date, the
 // running clock and the alarm check, one idle step at a time.
+#include <algorithm>
 #include <cmath>
 
 #include "core/main_screen.h"
@@ -59,7 +60,15 @@ void TOPLINE(Run& r) {
         b = {b[2], b[0], b[1]};
     }
     // The step's tenth of a second, cut short by a key or a click so it is acted on at once.
-    r.io.wait_input(0.1);
+    // A still border changes nothing on the screen before the clock's next second, so the
+    // step sleeps until just past it: the clock and the once-a-second alarm check keep their
+    // pace, and an idle screen wakes once a second instead of ten times.
+    double wait = 0.1;
+    if (r.cfg.MOVEBORDER != 1) {
+        const double t = r.io.seconds_since_midnight();
+        wait = std::clamp(std::floor(t) + 1.001 - t, 0.001, 1.0);
+    }
+    r.io.wait_input(wait);
 }
 
 }  // namespace memora

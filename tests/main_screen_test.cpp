@@ -224,6 +224,42 @@ TEST(ClickAction, MarksTheLineAndPlacesTheActionMenuByTheRow) {
     }
 }
 
+TEST(ClickAction, TheMenusChoicesActOnTheClickedReminder) {
+    ScriptPlatform io;
+    seed(io, daily(4));
+    // Row 7 is slot 2: temporarily deleted; then row 7 (now slot 3) erased; then the
+    // main menu from the action menu; then Close Menu.
+    io.keys.idle(0.3).click(7, 40).type("t").idle(0.3).snap("after td");
+    io.keys.click(7, 40).type("e").idle(0.3).snap("after erase");
+    io.keys.click(5, 40).type("s").snap("main menu").press("Esc").idle(0.3);
+    io.keys.click(5, 40).type("c").idle(0.3);
+    memora::Run r{io};
+    run_until_script_ends(r);
+    EXPECT_EQ(row_text(io.snapshot("after td")->cells, 7, 30, 6), "Note 3");
+    EXPECT_EQ(r.table[2].status, "TD");
+    EXPECT_EQ(row_text(io.snapshot("after erase")->cells, 7, 30, 6), "Note 4");
+    EXPECT_NE(dump(io.snapshot("main menu")->cells).find("Menu Exit"), std::string::npos);
+    EXPECT_EQ(r.RECCOUNT, 3);
+    EXPECT_TRUE(dump(io).find("Close Menu") == std::string::npos);
+    EXPECT_EQ(row_text(io, 5, 30, 6), "Note 1");
+}
+
+TEST(MainList, NeverShowsABlankSlotFromAPageStart) {
+    ScriptPlatform io;
+    memora::Run r{io};
+    SETTODAY(r);
+    for (int i = 1; i <= 6; ++i) r.table[i] = to_reminder({THU_7_MAR_96 + i, "Note " + std::to_string(i)});
+    r.table[4] = Reminder{};
+    r.RECCOUNT = 6;
+    r.list.PAGESTART = 3;
+    MAINLIST(r);
+    EXPECT_EQ(row_text(io, 5, 30, 6), "Note 3");
+    EXPECT_EQ(row_text(io, 7, 30, 6), "Note 5");
+    EXPECT_EQ(r.list.ROWMAP[7], 5);
+    EXPECT_EQ(r.list.PAGELAST, 6);
+    EXPECT_EQ(dump(io).find("1900"), std::string::npos);
+}
+
 // ---- the top line ------------------------------------------------------------------------
 
 // Runs one idle step on a fresh run with today's texts in place.
@@ -271,6 +307,16 @@ TEST_F(TopLine, StillBorderIsRedrawnEveryStep) {
     EXPECT_EQ(char_at(io, 1, 1), 176);
     EXPECT_EQ(r.list.BORDERCHARS, (std::array<std::uint8_t, 3>{176, 177, 178}));
     EXPECT_EQ(row_text(io, 1, 22, 15), "Thu-7 Mar, 1996");
+}
+
+TEST_F(TopLine, StillBorderStepSleepsToTheClocksNextSecond) {
+    r.cfg.MOVEBORDER = 0;
+    io.clock.set(1996, 3, 7, 13 * 3600 + 5 * 60 + 9.3);
+    TOPLINE(r);
+    EXPECT_EQ(row_text(io, 1, 52, 8), "13:05:09");
+    EXPECT_NEAR(io.clock.seconds_since_midnight(), 13 * 3600 + 5 * 60 + 10.001, 1e-6);
+    TOPLINE(r);
+    EXPECT_EQ(row_text(io, 1, 52, 8), "13:05:10");
 }
 
 TEST_F(TopLine, ShowsTheRunningClockAndWaitsATenth) {

@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Memora's main screen with a 600-reminder file in tmux at 80 x 25: launch to the first
+# full main screen, the reply to a key (Down to the next page drawn), CPU and bytes to the
+# terminal over an idle minute with the moving border on and off, and peak memory.
+# It reports; it never fails on a figure. calcurse is measured alongside when installed.
+#
+#   bench/memora_bench.sh [BUILD_DIR] [IDLE_SECONDS]     (default build-release, 60)
+#
+# Wall times are taken through tmux (pipe-pane output seen by a polling loop), so they
+# include tmux's own share; the "baseline" lines give that share for a program that
+# answers at once. CPU times come from /proc/<pid>/schedstat (nanoseconds).
+set -uo pipefail
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+BUILD=$(readlink -f "${1:-$HERE/../build-release}")
+IDLE=${2:-60}
+MEMORA="$BUILD/memora"
+[ -x "$MEMORA" ] || { echo "no memora in $BUILD (build it first)" >&2; exit 2; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/memora-bench-XXXXXX")
+SOCKET="memora-main-bench-$$"
+tm() { tmux -L "$SOCKET" "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+now_ns() { date +%s%N; }
+ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
+cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat" 2>/dev/null || echo 0; }
+file_has() { [[ "$(<"$1")" == *"$2"* ]]; }
+
+# --- the fixture: 600 reminders from today on, ten a day, some with a time ------------------
+today=$(($(date -d "$(date +%F) UTC" +%s) / 86400 + 25568))  # day serial, 1 = 1 Jan 1900
+rem() {
+    printf ' %d \r\n %s \r\n%s\r\n 0 \r\nOT\r\nON\r\n%s\r\n\r\n\r\n' \
+        "$(($1 + 1))" "$2" "$3" "$4"
+}
+make_dir() {
+    local dir=$1 move=$2 i
+    mkdir -p "$dir"
+    for ((i = 1; i <= 600; i++)); do
+        if ((i % 2)); then
+            rem $((today + (i - 1) / 10)) .5 "12:00P" "$(printf 'Reminder %03d' "$i")"
+        else
+            rem $((today + (i - 1) / 10)) 0 "" "$(printf 'Reminder %03d' "$i")"
+        fi
+    done >"$dir/Personal.Dat"
+    printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n %d \r\n 12 \r\n 0 \r\n' "$move" >"$dir/MEMORA.CFG"
+}
+
+# start NAME DIR PROGRAM... : a pane that waits on a fifo, its output piped to a file, then
+# becomes the program when go NAME is called.
+start() {
+    local name=$1 dir=$2
+    shift 2
+    mkfifo "$WORK/$name.go"
+    : >"$WORK/$name.out"
+    tm -f /dev/null new-session -d -s "$name" -x 80 -y 25 -c "$dir" \
+        "read _ <$(printf %q "$WORK/$name.go"); exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $(printf '%q ' "$@")"
+    tm set-option -t "$name" remain-on-exit on >/dev/null
+    tm pipe-pane -t "$name" -o "cat >> $(printf %q "$WORK/$name.out")"
+    sleep 0.3
+}
+go() { echo >"$WORK/$1.go"; }
+pid_of() { tm display -p -t "$1" '#{pane_pid}'; }
+# wait_out NAME TEXT [FROM_BYTE] : until TEXT is in the pane's output after FROM_BYTE.
+wait_out() {
+    local f="$WORK/$1.out" from=${3:-0} i
+    for ((i = 0; i < 20000; i++)); do
+        if [ "$from" -eq 0 ]; then
+            file_has "$f" "$2" && return 0
+        else
+            [[ "$(tail -c +"$((from + 1))" "$f")" == *"$2"* ]] && return 0
+        fi
+    done
+    return 1
+}
+size_of() { stat -c %s "$WORK/$1.out"; }
+
+results=()
+say() {
+    echo "$*"
+    results+=("$*")
+}
+
+# --- baseline: tmux's own share of a launch and of a key's reply ---------------------------
+# cat in raw mode answers a key with the key itself, at once.
+start base "$WORK" bash -c 'stty raw -echo; printf "ready\n"; exec cat'
+t0=$(now_ns)
+go base
+wait_out base ready
+t1=$(now_ns)
+mkfifo "$WORK/base.pipe"
+tm pipe-pane -t base
+tm pipe-pane -t base -o "cat > $(printf %q "$WORK/base.pipe")"
+exec 4<"$WORK/base.pipe"
+sleep 0.2
+echoes=()
+for k in 1 2 3 4 5 6 7 8 9 10; do
+    t2=$(now_ns)
+    tm send-keys -t base -l "q"
+    IFS= read -r -N 1 -t 2 junk <&4
+    t3=$(now_ns)
+    echoes+=("$(ms "$t2" "$t3")")
+    sleep 0.05
+done
+exec 4<&-
+say "baseline (tmux alone): launch to first output $(ms "$t0" "$t1") ms;" \
+    "key echo ms sorted: $(printf '%s\n' "${echoes[@]}" | sort -n | tr '\n' ' ')"
+
+# --- launch to the first full main screen -----------------------------------------------------
+make_dir "$WORK/warm" 1
+make_dir "$WORK/launch" 1
+# A first start puts the file in the exact form memora writes, so no start below saves.
+start warm "$WORK/warm" "$MEMORA"
+go warm
+wait_out warm "Reminder 010"
+sleep 0.5
+tm send-keys -t warm Escape
+sleep 0.5
+cp "$WORK/warm/Personal.Dat" "$WORK/launch/Personal.Dat"
+
+launches=()
+for run in 1 2 3 4 5; do
+    name="launch$run"
+    start "$name" "$WORK/launch" "$MEMORA"
+    t0=$(now_ns)
+    go "$name"
+    wait_out "$name" "ALT(H) for Help"
+    wait_out "$name" "Reminder 010"
+    t1=$(now_ns)
+    pid=$(pid_of "$name")
+    sleep 0.3
+    cpu=$(cpu_ns "$pid")
+    launches+=("$(ms "$t0" "$t1") ms wall, $(ms 0 "$cpu") ms CPU")
+    [ "$run" = 5 ] || { tm send-keys -t "$name" Escape; sleep 0.3; }
+done
+say "launch to the first full screen (5 runs): $(IFS=';'; echo "${launches[*]}")"
+
+# --- a key's reply: Down to the next page drawn ------------------------------------------------
+# The terminal gets only the cells that changed, so the reply is told by its first byte:
+# with the border still, the only other output is the clock once a second, and each key
+# goes out just after a clock tick. The pane's output runs through a fifo that this
+# script reads, so it wakes at the first byte instead of polling.
+make_dir "$WORK/keys" 0
+cp "$WORK/launch/Personal.Dat" "$WORK/keys/"
+mkfifo "$WORK/keys.go" "$WORK/keys.pipe"
+tm -f /dev/null new-session -d -s keys -x 80 -y 25 -c "$WORK/keys" \
+    "read _ <$(printf %q "$WORK/keys.go"); exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $(printf %q "$MEMORA")"
+tm pipe-pane -t keys -o "cat > $(printf %q "$WORK/keys.pipe")"
+exec 3<"$WORK/keys.pipe"
+sleep 0.3
+go keys
+drain() {
+    local junk=""
+    while IFS= read -r -d "" -t "$1" -N 65536 junk <&3 || [ -n "$junk" ]; do junk=""; done
+}
+drain 1.0
+pid=$(pid_of keys)
+walls=()
+cpus=()
+for page in $(seq 2 21); do
+    drain 0.05
+    IFS= read -r -N 1 -t 2 junk <&3  # a clock tick
+    drain 0.02
+    c0=$(cpu_ns "$pid")
+    t0=$(now_ns)
+    tm send-keys -t keys Down
+    IFS= read -r -N 1 -t 2 junk <&3
+    t1=$(now_ns)
+    sleep 0.05
+    c1=$(cpu_ns "$pid")
+    walls+=("$(ms "$t0" "$t1")")
+    cpus+=("$(ms "$c0" "$c1")")
+done
+first=$(printf 'Reminder %03d' 201)
+tm capture-pane -t keys -p | grep -qF "$first" || say "(the pages did not turn as expected)"
+wall_sorted=$(printf '%s\n' "${walls[@]}" | sort -n | tr '\n' ' ')
+cpu_sorted=$(printf '%s\n' "${cpus[@]}" | sort -n | tr '\n' ' ')
+say "Down to the next page (20 keys, border still): first byte of the reply, wall ms sorted: $wall_sorted"
+say "CPU per key in memora (the key, the redraw, and the idle steps of the same 50 ms), ms sorted: $cpu_sorted"
+peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+say "peak memory after launch and 20 pages: ${peak} kB (VmHWM)"
+tm pipe-pane -t keys
+exec 3<&-
+tm send-keys -t keys Escape
+tm send-keys -t launch5 Escape
+
+# --- an idle minute, border moving and still --------------------------------------------------
+make_dir "$WORK/moving" 1
+make_dir "$WORK/still" 0
+cp "$WORK/launch/Personal.Dat" "$WORK/moving/"
+cp "$WORK/launch/Personal.Dat" "$WORK/still/"
+for mode in moving still; do
+    start "$mode" "$WORK/$mode" "$MEMORA"
+    go "$mode"
+done
+for mode in moving still; do wait_out "$mode" "Reminder 010"; done
+sleep 1
+declare -A C0 B0 P
+for mode in moving still; do
+    P[$mode]=$(pid_of "$mode")
+    C0[$mode]=$(cpu_ns "${P[$mode]}")
+    B0[$mode]=$(size_of "$mode")
+done
+sleep "$IDLE"
+for mode in moving still; do
+    c=$(($(cpu_ns "${P[$mode]}") - C0[$mode]))
+    b=$(($(size_of "$mode") - B0[$mode]))
+    say "idle ${IDLE} s, border $mode: CPU $(ms 0 "$c") ms" \
+        "($(awk -v c="$c" -v s="$IDLE" 'BEGIN { printf "%.3f", 100 * c / 1e9 / s }') % of a core," \
+        "$(awk -v c="$c" -v s="$IDLE" 'BEGIN { printf "%.1f", c / 1e6 * 60 / s }') ms a minute)," \
+        "$b bytes ($(awk -v b="$b" -v s="$IDLE" 'BEGIN { printf "%.1f", b / s }') bytes/s)," \
+        "peak $(awk '/^VmHWM:/ { print $2 }' "/proc/${P[$mode]}/status") kB"
+    tm send-keys -t "$mode" Escape
+done
+
+# --- the shared measuring script, as a cross-check of the idle figures ---------------------------
+if [ -x "$HERE/tmux_measure.sh" ]; then
+    make_dir "$WORK/tm_moving" 1
+    cp "$WORK/launch/Personal.Dat" "$WORK/tm_moving/"
+    say "tmux_measure.sh, border moving, $IDLE s: $("$HERE/tmux_measure.sh" -d "$WORK/tm_moving" \
+        -t "$IDLE" -- "$MEMORA" | sed -n 's/^summary: *//p')"
+fi
+
+# --- calcurse alongside, when installed -------------------------------------------------------------
+if command -v calcurse >/dev/null && [ -x "$HERE/tmux_measure.sh" ]; then
+    say "calcurse, $IDLE s idle: $("$HERE/tmux_measure.sh" -t "$IDLE" -- calcurse \
+        | sed -n 's/^summary: *//p')"
+else
+    say "calcurse: not installed, not measured"
+fi
+
+{
+    echo
+    echo "## $(date +%F) memora_bench.sh ($(basename "$BUILD"), $(nproc) cores)"
+    echo
+    for line in "${results[@]}"; do echo "- $line"; done
+} >>"$HERE/RESULTS.md"
+echo "results appended to bench/RESULTS.md"
