@@ -187,6 +187,8 @@ EditField note1(Run& r) {
 }
 
 // Leaving note 2 by any key makes note 1 carry the marker exactly when note 2 is not empty.
+// An emptied note 1 stays empty: the marker alone is no note, and filing must still ask for
+// one (note 1 puts the marker on whatever is typed there later).
 EditField note2(Run& r) {
     const std::string text = edit_text(r, 12, 26, 44, r.CURREM.note2);
     const int key = r.EXITCODE;
@@ -194,7 +196,7 @@ EditField note2(Run& r) {
     std::string& n1 = r.CURREM.note1;
     const std::string old = n1;
     if (text.empty() && ends_with_mark(n1)) n1.resize(n1.size() - MOREMARK.size());
-    if (!text.empty() && !ends_with_mark(n1)) n1 += MOREMARK;
+    if (!text.empty() && !n1.empty() && !ends_with_mark(n1)) n1 += MOREMARK;
     r.io.color(14, 0);
     if (n1 != old) {
         editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));

@@ -511,6 +511,22 @@ TEST(EditScreen, ClearingNote2TakesTheMarkerOffWhenNote2IsLeftByAKey) {
     });
 }
 
+// An emptied note 1 gets no marker from a note 2 left by a key: the marker alone is no note,
+// so filing still asks for one, and the note typed then carries the marker.
+TEST_F(EditTest, EmptiedNote1StaysRequiredWhenNote2IsLeftByAKey) {
+    load(standard());
+    io.keys.click(10, 30).press(CLEAR10).press("Down Down").snap("left");
+    io.keys.press("End").snap("asked").type("Doctor").press("End");
+    EXPECT_THROW(EDITREM(r, 2), RedrawMain);
+    EXPECT_EQ(row_text(snap("left"), 10, 25, 4), "    ");
+    const auto& asked = snap("asked");
+    EXPECT_EQ(asked.cursor.row, 10);
+    EXPECT_EQ(asked.cursor.col, 26);
+    Rec d = dentist();
+    d.note1 = "Doctor *";
+    EXPECT_EQ(file(), file_text({staff(), d, rent()}));
+}
+
 TEST_F(EditTest, EscInNote2AfterClearingItFilesNothing) {
     load(standard());
     const std::string before = file();
