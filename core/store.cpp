@@ -2,6 +2,7 @@
 #include "core/store.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,16 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // A text item as the run-time reads it from a line: the text up to the first comma.
 std::string text_item(const std::string& line) { return line.substr(0, line.find(',')); }
+
+// What the writer may put on a line, so that no text can break the nine-line record: a
+// note up to its first CR or LF, a text item also up to its first comma (the part the
+// reader would take back).
+std::string note_line(const std::string& text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+std::string item_line(const std::string& text) {
+    return text.substr(0, text.find_first_of(",\r\n"));
+}
 
 double number_line(const std::string& line) {
     auto v = parse_number(line);
@@ -108,11 +119,21 @@ void sortsave_compact(Run& r) {
 // ---- number texts ------------------------------------------------------------------------
 
 std::string number_text(double value, int digits) {
+    // Nothing stored is ever infinite or not a number; such a value is written as zero.
+    if (!std::isfinite(value)) return " 0 ";
     std::string out = value < 0 ? "-" : " ";
     const double a = std::fabs(value);
-    if (a == 0 || !std::isfinite(a)) return out + "0 ";  // nothing stored is ever infinite
+    if (a == 0) return out + "0 ";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
+    if (std::isinf(std::strtod(buf, nullptr))) {
+        // Rounded to nearest, a value next to the largest double would be written as a
+        // number no reader can take back; that one rounds toward zero.
+        const int mode = std::fegetround();
+        std::fesetround(FE_TOWARDZERO);
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
+        std::fesetround(mode);
+    }
     const std::string s = buf;
     const std::size_t e = s.find('e');
     const int exp = std::atoi(s.c_str() + e + 1);
@@ -202,15 +223,17 @@ std::string format_reminder_file(const ReminderTable& table, int count) {
     count = std::clamp(count, 0, MAXSLOTS);
     for (int i = 1; i <= count; ++i) {
         const Reminder& rem = table[i];
-        out += number_text(rem.date + 1, 15) + CRLF;
+        // A slot whose date is below 1 (or no finite number) is empty, stored as 1, so the line
+        // reads back the same whatever the old value was.
+        out += number_text(std::isfinite(rem.date) && rem.date >= 1 ? rem.date + 1 : 1, 15) + CRLF;
         out += number_text(rem.timeFraction, 7) + CRLF;
-        out += rem.timeText + CRLF;
+        out += item_line(rem.timeText) + CRLF;
         out += number_text(rem.warnMinutes, 7) + CRLF;
-        out += rem.kind + CRLF;
-        out += rem.status + CRLF;
-        out += rem.note1 + CRLF;
-        out += rem.note2 + CRLF;
-        out += rem.note3 + CRLF;
+        out += item_line(rem.kind) + CRLF;
+        out += item_line(rem.status) + CRLF;
+        out += note_line(rem.note1) + CRLF;
+        out += note_line(rem.note2) + CRLF;
+        out += note_line(rem.note3) + CRLF;
     }
     return out;
 }

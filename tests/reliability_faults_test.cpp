@@ -45,11 +45,11 @@ struct Fault {
 // The real calls, with writes cut into small pieces (so a save makes many of them) and
 // the planned fault. A failed close still closes, as Linux does.
 class FaultyFiles : public platform::Files {
-public:
+  public:
     FaultyFiles(fs::path dir, Fault f) : Files(std::move(dir)), fault_(f) {}
     int calls[6] = {};
 
-protected:
+  protected:
     int sys_open(const std::string& p, int flags, int mode) override {
         if (fail(Call::Open)) return -1;
         return Files::sys_open(p, flags, mode);
@@ -72,7 +72,7 @@ protected:
         return fail(Call::Unlink) ? -1 : Files::sys_unlink(p);
     }
 
-private:
+  private:
     static constexpr unsigned long PIECE = 4096;
     bool fail(Call c) {
         const int n = ++calls[static_cast<int>(c)];
@@ -133,7 +133,7 @@ std::vector<std::string> stray_files(const fs::path& dir, const std::string& kee
 }
 
 class InjectedErrors : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/memora-faults-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -192,10 +192,10 @@ struct Injection {
 // The errors a disk, a quota, a read-only mount, a full descriptor table or a directory
 // in the file's place can give, at the call that gives them.
 const Injection INJECTIONS[] = {
-    {Call::Write, ENOSPC, 61}, {Call::Write, EDQUOT, 61}, {Call::Write, EIO, 57},
-    {Call::Fsync, EIO, 57},    {Call::Fsync, ENOSPC, 61}, {Call::Close, EIO, 57},
-    {Call::Open, EACCES, 75},  {Call::Open, EROFS, 70},   {Call::Open, EMFILE, 67},
-    {Call::Rename, EACCES, 75}, {Call::Rename, EIO, 57},  {Call::Rename, EISDIR, 75},
+    {Call::Write, ENOSPC, 61},  {Call::Write, EDQUOT, 61}, {Call::Write, EIO, 57},
+    {Call::Fsync, EIO, 57},     {Call::Fsync, ENOSPC, 61}, {Call::Close, EIO, 57},
+    {Call::Open, EACCES, 75},   {Call::Open, EROFS, 70},   {Call::Open, EMFILE, 67},
+    {Call::Rename, EACCES, 75}, {Call::Rename, EIO, 57},   {Call::Rename, EISDIR, 75},
 };
 
 TEST_F(InjectedErrors, EveryCallOfEverySaveIsOldOrNewWithTheRightNumber) {
@@ -215,8 +215,10 @@ TEST_F(InjectedErrors, EveryCallOfEverySaveIsOldOrNewWithTheRightNumber) {
                 for (bool persistent : {false, true}) {
                     SCOPED_TRACE(::testing::Message()
                                  << kind_file(kind) << ": " << call_name(inj.call) << " #" << index
-                                 << " errno " << inj.err << (persistent ? " from there on" : " once"));
-                    const int number = save_under(kind, Fault{inj.call, index, inj.err, persistent});
+                                 << " errno " << inj.err
+                                 << (persistent ? " from there on" : " once"));
+                    const int number =
+                        save_under(kind, Fault{inj.call, index, inj.err, persistent});
                     ++points;
                     if (number == 0) ++through;
                     const std::string now = slurp(dir_ / kind_file(kind));
@@ -232,8 +234,11 @@ TEST_F(InjectedErrors, EveryCallOfEverySaveIsOldOrNewWithTheRightNumber) {
         }
     }
     // For docs/reliability.md (scripts/soak.sh collects the line).
-    std::printf("FIGURE: in-process injected errors: %d points (12 errors x every call index x once/persistent x 3 files), %d saved through, %d reported with the right number, old file whole and no temporary file\n",
-                points, through, points - through);
+    std::printf(
+        "FIGURE: in-process injected errors: %d points (12 errors x every call index x "
+        "once/persistent x 3 files), %d saved through, %d reported with the right number, old file "
+        "whole and no temporary file\n",
+        points, through, points - through);
 }
 
 // Which failures a save may survive: none before the rename (a write, fsync or close

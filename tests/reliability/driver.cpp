@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 struct WaitsForKey {};
 
 class StartPlatform : public reliability::HeadlessPlatform {
-public:
+  public:
     using HeadlessPlatform::HeadlessPlatform;
     void wait_input(double) override { throw WaitsForKey{}; }
 };
@@ -101,7 +101,9 @@ std::string expected_bytes(const std::string& kind, int variant) {
         reliability::HeadlessPlatform io(std::make_unique<platform::Files>(dir));
         auto r = make_run(io);
         save(*r, kind, variant);
-        const char* name = kind == "rem" ? "Personal.Dat" : kind == "cfg" ? "MEMORA.CFG" : "ActFile.Dat";
+        const char* name = kind == "rem"   ? "Personal.Dat"
+                           : kind == "cfg" ? "MEMORA.CFG"
+                                           : "ActFile.Dat";
         out = io.files().read(name);
     }
     fs::remove_all(dir);
@@ -212,10 +214,11 @@ int cmd_lock_save(const fs::path& dir, const std::string& tag) {
 bool known_kind(const std::string& k) { return k == "rem" || k == "cfg" || k == "act"; }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: memora_reliability_driver save-loop DIR KIND | save-once DIR KIND VARIANT |\n"
-                 "       expect KIND VARIANT | load DIR [KIND] | start DIR | lock-save DIR TAG\n"
-                 "KIND: rem, cfg or act\n");
+    std::fprintf(
+        stderr,
+        "usage: memora_reliability_driver save-loop DIR KIND | save-once DIR KIND VARIANT |\n"
+        "       expect KIND VARIANT | load DIR [KIND] | start DIR | lock-save DIR TAG\n"
+        "KIND: rem, cfg or act\n");
     return 64;
 }
 
@@ -225,7 +228,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
     std::srand(static_cast<unsigned>(::getpid()));
-    if (cmd == "save-loop" && argc == 4 && known_kind(argv[3])) return cmd_save_loop(argv[2], argv[3]);
+    if (cmd == "save-loop" && argc == 4 && known_kind(argv[3]))
+        return cmd_save_loop(argv[2], argv[3]);
     if (cmd == "save-once" && argc == 5 && known_kind(argv[3]))
         return cmd_save_once(argv[2], argv[3], std::atoi(argv[4]) == 1 ? 1 : 0);
     if (cmd == "expect" && argc == 4 && known_kind(argv[2])) {

@@ -14,7 +14,7 @@
 namespace memora::reliability {
 
 class HeadlessPlatform : public platform::Platform {
-public:
+  public:
     explicit HeadlessPlatform(std::unique_ptr<platform::Files> files)
         : Platform(std::move(files)) {}
 
@@ -39,10 +39,10 @@ public:
     void bell() override { ++bells; }
     void print_job(const std::string&) override { ++jobs; }
 
-protected:
+  protected:
     platform::MousePress raw_presses() override { return {}; }
 
-private:
+  private:
     static std::tm local_now() {
         const std::time_t now = std::time(nullptr);
         std::tm t{};
