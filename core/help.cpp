@@ -22,10 +22,12 @@ void HELPSCRN(Run& r) {
     help_text(r, 6, 7, "Annual reminders are updated by one year after their date.");
     help_text(r, 8, 7, "Monthly reminders are updated to the same week day in the next");
     help_text(r, 9, 7, "month. (ie First Monday in March to the first Monday in April).");
-    help_text(r, 11, 7, std::string("Weekly reminders are updated to the same day") +
-                            " in the following week.");
-    help_text(r, 13, 7, std::string("Temporarily deleted reminders are updated after") +
-                            " their date and are");
+    help_text(
+        r, 11, 7,
+        std::string("Weekly reminders are updated to the same day") + " in the following week.");
+    help_text(
+        r, 13, 7,
+        std::string("Temporarily deleted reminders are updated after") + " their date and are");
     help_text(r, 14, 7, "reinserted in the reminder list.");
     r.io.color(14, 0);
     help_text(r, 16, 7, "If the current date in your computer is in error, it must be");

@@ -143,17 +143,37 @@ void MAINKEYS(Run& r) {
 
 void MAINDISPATCH(Run& r) {
     switch (r.MENUCHOICE) {
-        case 1: ADDREM(r); break;
-        case 2: TEMPDELCMD(r); break;
-        case 3: ERASECMD(r); break;
-        case 4: DISPLAYCMD(r); break;
-        case 5: LISTCMD(r); break;
-        case 6: PRINTREP(r); break;
-        case 7: PURGEALL(r); break;
-        case 8: RECONFIG(r); break;
-        case 9: SELECTFILE(r); break;
-        case 10: QUITPROG(r);
-        default: break;  // 11 " Menu Exit"
+        case 1:
+            ADDREM(r);
+            break;
+        case 2:
+            TEMPDELCMD(r);
+            break;
+        case 3:
+            ERASECMD(r);
+            break;
+        case 4:
+            DISPLAYCMD(r);
+            break;
+        case 5:
+            LISTCMD(r);
+            break;
+        case 6:
+            PRINTREP(r);
+            break;
+        case 7:
+            PURGEALL(r);
+            break;
+        case 8:
+            RECONFIG(r);
+            break;
+        case 9:
+            SELECTFILE(r);
+            break;
+        case 10:
+            QUITPROG(r);
+        default:
+            break;  // 11 " Menu Exit"
     }
     redraw_main();
 }

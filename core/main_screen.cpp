@@ -163,8 +163,10 @@ void CLICKACTION(Run& r, int row) {
     put(r, row, 73, ref_field(s));
     screen::ACTIONMENU(r, row);
     switch (r.MENUCHOICE) {
-        case 1: TEMPDEL(r, s);
-        case 2: ERASEREM(r, s);
+        case 1:
+            TEMPDEL(r, s);
+        case 2:
+            ERASEREM(r, s);
         case 3:
             r.SCRNMODE = "DD";
             EDITREM(r, s);
@@ -172,7 +174,8 @@ void CLICKACTION(Run& r, int row) {
             screen::MAINMENU(r);
             MAINDISPATCH(r);
             break;
-        default: break;  // 5 " Close Menu"
+        default:
+            break;  // 5 " Close Menu"
     }
     redraw_main();
 }

@@ -8,8 +8,9 @@ namespace memora {
 
 void MAINFRAME(Run& r);
 void MAINLIST(Run& r);
-// One idle step: border, date, clock, alarm check, rotation, a tenth of a second's wait
-// (which ends early when a key arrives).
+// One idle step: border, date, clock, alarm check, rotation, then a tenth of a second's
+// wait (to the clock's next second when the border stands still), which ends early when
+// a key or a click arrives.
 void TOPLINE(Run& r);
 void NEXTPAGE(Run& r);
 void PREVPAGE(Run& r);

@@ -1,7 +1,8 @@
 // Run-time error messages: the table, the generic message and the box that shows them.
+#include "core/error_report.h"
+
 #include <gtest/gtest.h>
 
-#include "core/error_report.h"
 #include "core/run.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"

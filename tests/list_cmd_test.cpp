@@ -35,7 +35,8 @@ struct ListRun {
 // An 80-column line with texts at their columns.
 std::string line_of(const std::vector<std::pair<int, std::string>>& parts) {
     std::string l(80, ' ');
-    for (const auto& [col, text] : parts) l.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    for (const auto& [col, text] : parts)
+        l.replace(static_cast<std::size_t>(col - 1), text.size(), text);
     return l;
 }
 
@@ -58,9 +59,11 @@ TEST(ListCmd, LaysOutEachLineWithDotsToTheNumberAndListsTemporarilyDeletedOnes) 
               line_of({{2, "Day     Date"}, {33, "-Note-"}, {64, " Ref #  Status"}}));
     EXPECT_EQ(attr_at(p, 2, 2), attr_of(11, 1));
     EXPECT_EQ(attr_at(p, 2, 20), attr_of(0, 3));
-    EXPECT_EQ(row_text(p, 4, 1, 80),
-              line_of({{2, "Mon"}, {8, "3/4/96"}, {18, "three days back" + std::string(33, '.')},
-                       {66, " 1 "}, {75, "ON"}}));
+    EXPECT_EQ(row_text(p, 4, 1, 80), line_of({{2, "Mon"},
+                                              {8, "3/4/96"},
+                                              {18, "three days back" + std::string(33, '.')},
+                                              {66, " 1 "},
+                                              {75, "ON"}}));
     EXPECT_EQ(row_text(p, 5, 18, 48), std::string(40, 'x') + "........");
     EXPECT_EQ(row_text(p, 5, 66, 11), " 2       ON");
     EXPECT_EQ(row_text(p, 6, 2, 3), "Fri");

@@ -1,8 +1,9 @@
 // The main cycle: quitting, the main menu and its dispatch, help, selecting a reminder
 // file, the general error trap and the new day while the screen waits.
+#include "core/main_cycle.h"
+
 #include <gtest/gtest.h>
 
-#include "core/main_cycle.h"
 #include "platform/errors.h"
 #include "tests/main_screen_fixture.h"
 
@@ -46,7 +47,8 @@ TEST(QuitProg, EscAndAltXOnTheMainScreenQuitAtOnce) {
         } catch (const EndProgram& e) {
             EXPECT_EQ(e.error, 0);
         }
-        for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(io, row, 1, 80), std::string(80, ' '));
+        for (int row = 1; row <= 25; ++row)
+            EXPECT_EQ(row_text(io, row, 1, 80), std::string(80, ' '));
         EXPECT_EQ(attr_at(io, 12, 40), attr_of(14, 1));
         EXPECT_FALSE(io.mouse_shown());
         EXPECT_EQ(io.disk.get("Personal.Dat"), file);

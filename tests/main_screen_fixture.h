@@ -73,8 +73,8 @@ inline std::string reminder_file(const std::vector<Rem>& rems) {
 // The eight settings as Memora.CFG holds them.
 inline std::string config_file(const Config& c) {
     std::string out;
-    for (int v : {c.BORDERFG, c.BORDERBG, c.SCREENFG, c.SCREENBG, c.DATAFG, c.MOVEBORDER,
-                  c.TIMEFMT, c.DATEFMT})
+    for (int v : {c.BORDERFG, c.BORDERBG, c.SCREENFG, c.SCREENBG, c.DATAFG, c.MOVEBORDER, c.TIMEFMT,
+                  c.DATEFMT})
         out += number_text(v, 7) + "\r\n";
     return out;
 }

@@ -1,9 +1,10 @@
 // The main screen: frame, list lines, colours by date, paging, clicks, the top line with
 // its border, clock and alarm.
+#include "core/main_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "core/main_cycle.h"
-#include "core/main_screen.h"
 #include "tests/main_screen_fixture.h"
 
 namespace memora::testing {
@@ -142,8 +143,8 @@ TEST(Paging, ElevenRemindersDownShowsTheEleventhAloneAndDownAgainTheTop) {
     run_until_script_ends(r);
     const platform::Cells& first = io.snapshot("first")->cells;
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(row_text(first, 5 + 2 * i, 30, 8), "Note " + std::to_string(i + 1) +
-                                                          (i < 9 ? "  " : " "));
+        EXPECT_EQ(row_text(first, 5 + 2 * i, 30, 8),
+                  "Note " + std::to_string(i + 1) + (i < 9 ? "  " : " "));
     }
     const platform::Cells& second = io.snapshot("second")->cells;
     EXPECT_EQ(row_text(second, 5, 30, 7), "Note 11");
@@ -176,10 +177,10 @@ TEST(MainKeys, HoldsThePointerToTheListArea) {
     memora::Run r{io};
     run_until_script_ends(r);
     const platform::PointerLimits& l = io.mouse_limits();
-    EXPECT_EQ(l.vmin, 8 * 4);    // row 5
-    EXPECT_EQ(l.vmax, 8 * 22);   // row 23
-    EXPECT_EQ(l.hmin, 8 * 2);    // column 3
-    EXPECT_EQ(l.hmax, 8 * 76);   // column 77
+    EXPECT_EQ(l.vmin, 8 * 4);   // row 5
+    EXPECT_EQ(l.vmax, 8 * 22);  // row 23
+    EXPECT_EQ(l.hmin, 8 * 2);   // column 3
+    EXPECT_EQ(l.hmax, 8 * 76);  // column 77
     EXPECT_TRUE(io.mouse_shown());
 }
 
@@ -248,7 +249,8 @@ TEST(MainList, NeverShowsABlankSlotFromAPageStart) {
     ScriptPlatform io;
     memora::Run r{io};
     SETTODAY(r);
-    for (int i = 1; i <= 6; ++i) r.table[i] = to_reminder({THU_7_MAR_96 + i, "Note " + std::to_string(i)});
+    for (int i = 1; i <= 6; ++i)
+        r.table[i] = to_reminder({THU_7_MAR_96 + i, "Note " + std::to_string(i)});
     r.table[4] = Reminder{};
     r.RECCOUNT = 6;
     r.list.PAGESTART = 3;
