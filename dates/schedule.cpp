@@ -98,7 +98,10 @@ void ADVANCEREM(Run& r, int i, UpdatePass& pass) {
         r.table[slot] = rem;
         r.table[slot].date = next;
     }
-    rem.warnMinutes = static_cast<std::int16_t>(rem.warnMinutes + PASTMARK);
+    // The mark must take the copy to PASTMARK or more, or the next pass would move it on
+    // again and append a second successor: a negative warning (from a file written by
+    // something else) counts as none on the copy, which never rings anyway.
+    rem.warnMinutes = static_cast<std::int16_t>(std::max<int>(rem.warnMinutes, 0) + PASTMARK);
 }
 
 }  // namespace

@@ -249,6 +249,19 @@ TEST_F(Pass, WeeklyChainDayByDay) {
     }
 }
 
+// A warning below zero can only come from a file written by something else; every redraw
+// runs the pass, and the reminder must still go on as one copy and one successor.
+TEST_F(Pass, ANegativeWarningStillGivesOneCopyAndOneSuccessor) {
+    seed({reminder(on(3, 1, 96), "WK", -30, "ON", "edited by hand")});
+    for (double today = on(3, 2, 96); today <= on(3, 30, 96); ++today) {
+        pass_on(today);
+        pass_on(today);
+        ASSERT_EQ(live().size(), 1u) << shown(today);
+        EXPECT_EQ(live()[0].warnMinutes, -30);
+        for (const Reminder& c : copies()) EXPECT_EQ(c.warnMinutes, PASTMARK);
+    }
+}
+
 TEST_F(Pass, TemporarilyDeletedReminderComesBackAsCopyAndSuccessor) {
     seed({reminder(on(3, 1, 96), "WK", 20, "TD", "hidden")});
     pass_on(on(3, 2, 96));
