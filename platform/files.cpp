@@ -107,6 +107,12 @@ void Files::replace(const std::string& name, const std::string& bytes) {
             }
         }
     }
+    // The rename would replace a write-protected file as readily as any other; the file's
+    // own protection decides, as it would for a write in place.
+    if (::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        fail_errno(errno);
+    }
     std::string tmp_name = target.filename().string();
     tmp_name.insert(0, 1, '.');
     tmp_name.append(TEMP_SUFFIX);
