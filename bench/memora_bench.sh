@@ -157,7 +157,8 @@ drain() {
     local junk=""
     while IFS= read -r -d "" -t "$1" -N 65536 junk <&3 || [ -n "$junk" ]; do junk=""; done
 }
-drain 1.0
+sleep 1
+drain 0.3
 pid=$(pid_of keys)
 walls=()
 cpus=()
