@@ -5,7 +5,8 @@
 # round the program is alive or has ended normally, with no sanitizer report; at the end
 # of each run, back at 80 x 25, the main screen is right after Esc (or the program ended
 # cleanly).
-#   RELIABILITY_KEY_ROUNDS  rounds in all (default 48)
+#   RELIABILITY_KEY_ROUNDS    rounds in all (default 48)
+#   RELIABILITY_KEYS_PER_RUN  rounds in one run of a program (default 6)
 #   MEMORA_SAN_BUILD        the sanitizer build (default build-san in the source folder)
 source "$(dirname "$0")/lib.sh"
 
@@ -15,7 +16,7 @@ if [ ! -x "$san/memora" ] || [ ! -x "$san/bin/install" ]; then
     exit 0
 fi
 rounds=${RELIABILITY_KEY_ROUNDS:-48}
-per_run=8
+per_run=${RELIABILITY_KEYS_PER_RUN:-6}
 starts=(main menu add edit list reconfig help install)
 
 # A print goes nowhere: a stand-in lp that keeps nothing.
@@ -26,11 +27,22 @@ chmod +x "$TERM_WORK/bin/lp" "$TERM_WORK/bin/lpr"
 
 KEYS=(Up Down Left Right Enter Enter Escape Tab BSpace Home End PPage NPage IC DC F1 F2
       M-m M-m M-h M-c M-x M-a C-Left y n Y N v V 1 2 5 9 0 a z A Z . / : - " " q)
+# Any byte but the terminal's own signal and flow-control characters (Ctrl-C, Ctrl-\,
+# Ctrl-Z, Ctrl-S, Ctrl-Q), which the tty driver acts on before the program sees them.
+raw_byte() {
+    local b
+    while :; do
+        b=$((RANDOM % 256))
+        case $b in 3 | 17 | 19 | 26 | 28) continue ;; esac
+        printf '%02x' "$b"
+        return
+    done
+}
 random_keys() {
     local n=$((1 + RANDOM % 12)) i
     for ((i = 0; i < n; i++)); do
         case $((RANDOM % 10)) in
-            0) tm send-keys -t main -H "$(printf '%02x' $((RANDOM % 256)))" 2>/dev/null || true ;;
+            0) tm send-keys -t main -H "$(raw_byte)" 2>/dev/null || true ;;
             1) tm send-keys -t main -l "$(printf '\e[<0;%d;%dM' $((1 + RANDOM % 90)) $((1 + RANDOM % 30)))" ;;
             *) tm send-keys -t main "${KEYS[RANDOM % ${#KEYS[@]}]}" 2>/dev/null || true ;;
         esac
@@ -93,20 +105,31 @@ ended_cleanly() { [ -e "$1/status" ] && [ "$(cat "$1/status")" = 0 ]; }
 screen_right() {
     local dir=$1 kind=$2 i
     tm resize-window -t main -x 80 -y 25 2>/dev/null || true
-    sleep 3.5  # an information box's three seconds
-    for ((i = 0; i < 6; i++)); do
+    sleep 0.5
+    local waited=0 attempts=8
+    # The installer's error lines stay some seconds each and also keep the keys typed.
+    [ "$kind" = install ] && attempts=24
+    for ((i = 0; i < attempts; )); do
         if ended_cleanly "$dir"; then return 0; fi
         [ -e "$dir/status" ] && return 1
         if [ "$kind" != install ] && term_screen | grep -qF "Current Reminder file>>" &&
             term_screen | grep -qF "ALT(M) for Menu"; then
             return 0
         fi
+        # The information and date error boxes read no keys for three seconds each, and
+        # keys typed meanwhile are kept: a burst of Enter on a date field is many boxes.
+        if term_screen | grep -qE -- "-Information-|-ERROR-" && [ "$waited" -lt 120 ]; then
+            sleep 0.5
+            waited=$((waited + 1))
+            continue
+        fi
+        i=$((i + 1))
         if [ "$kind" = install ] && term_screen | grep -qF "INSTALL ABORT"; then
             term_text V
         else
             term_keys Escape
         fi
-        sleep 1.2
+        sleep 0.8
     done
     ended_cleanly "$dir"
 }
