@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The long versions of the reliability tests (`make soak`), with their figures written to
+# docs/reliability.md: kill -9 during saves, a kill and an error at every system call of a
+# save, injected errors in process, the loader faults, the fuzz targets, random keys and
+# resizes under the sanitizers, and the real-terminal reliability tests.
+#   MEMORA_REL_BUILD  the release build (default build), with its fuzz/ build
+#   MEMORA_SAN_BUILD  the sanitizer build (default build-san)
+set -uo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+rel=${MEMORA_REL_BUILD:-$src/build}
+san=${MEMORA_SAN_BUILD:-$src/build-san}
+cores=$(nproc)
+out=$(mktemp -d "${TMPDIR:-/tmp}/memora-soak-XXXXXX")
+trap 'rm -rf "$out"' EXIT
+export MEMORA_BUILD=$rel MEMORA_SOURCE=$src MEMORA_SAN_BUILD=$san
+export MEMORA_RELIABILITY_DRIVER=$rel/tests/reliability/memora_reliability_driver
+export MEMORA_FUZZ_BIN=${MEMORA_FUZZ_BIN:-$rel/fuzz/tests/reliability}
+[ -d "$MEMORA_FUZZ_BIN" ] || MEMORA_FUZZ_BIN=""
+
+started=$(date -u '+%Y-%m-%d %H:%M UTC')
+t0=$SECONDS
+# run NAME COMMAND...: its log in $out/NAME.log, its status in $out/NAME.status.
+run() {
+    local name=$1
+    shift
+    "$@" >"$out/$name.log" 2>&1
+    echo $? >"$out/$name.status"
+}
+
+echo "soak: the long runs, side by side ($cores cores) ..."
+key_shards=$((cores / 2))
+[ "$key_shards" -lt 1 ] && key_shards=1
+[ "$key_shards" -gt 8 ] && key_shards=8
+key_rounds=$(((2000 + key_shards - 1) / key_shards))
+fuzz_workers=$((cores / 8))
+[ "$fuzz_workers" -lt 1 ] && fuzz_workers=1
+
+RELIABILITY_KILL_TRIALS=700 run kill bash "$src/tests/reliability/kill_test.sh" &
+run strace bash "$src/tests/reliability/strace_test.sh" &
+run faults "$rel/tests/reliability_faults_test" &
+run loader "$rel/tests/reliability_loader_test" &
+RELIABILITY_FUZZ_SECONDS=60 RELIABILITY_FUZZ_RUNS=1500000 RELIABILITY_FUZZ_WORKERS=$fuzz_workers \
+    RELIABILITY_KEEP_FINDINGS=1 run fuzz bash "$src/tests/reliability/fuzz_test.sh" &
+for ((s = 1; s <= key_shards; s++)); do
+    RELIABILITY_KEY_ROUNDS=$key_rounds RELIABILITY_KEYS_PER_RUN=25 \
+        run "keys$s" bash "$src/tests/terminal/reliability_keys_test.sh" &
+done
+wait
+
+echo "soak: the real-terminal reliability tests ..."
+for script in "$src"/tests/terminal/reliability_*_test.sh; do
+    name=$(basename "$script" .sh)
+    [ "$name" = reliability_keys_test ] && continue
+    run "$name" bash "$script"
+done
+
+# ---- the report ------------------------------------------------------------------------
+status_of() { cat "$out/$1.status" 2>/dev/null || echo 1; }
+result() { [ "$(status_of "$1")" = 0 ] && echo passed || echo FAILED; }
+figures() { grep -h '^FIGURE: ' "$@" 2>/dev/null | sed 's/^FIGURE: //'; }
+failed=0
+for f in "$out"/*.status; do [ "$(cat "$f")" = 0 ] || failed=$((failed + 1)); done
+
+key_total=$(figures "$out"/keys*.log | awk '{for (i = 1; i < NF; i++) if ($(i+1) == "rounds") s += $i} END {print s + 0}')
+key_crashes=$(figures "$out"/keys*.log | grep -Eo '[0-9]+ crashes' | awk '{s += $1} END {print s + 0}')
+key_bad=$(figures "$out"/keys*.log | grep -Eo '[0-9]+ wrong final screens' | awk '{s += $1} END {print s + 0}')
+keys_status=0
+for ((s = 1; s <= key_shards; s++)); do [ "$(status_of "keys$s")" = 0 ] || keys_status=1; done
+
+doc="$src/docs/reliability.md"
+{
+    echo "# Reliability figures"
+    echo
+    echo "Written by \`scripts/soak.sh\` (\`make soak\`); started $started, took $(((SECONDS - t0) / 60)) minutes"
+    echo "on $cores cores. \`make test\` runs a short version of every row below."
+    echo
+    echo "| What ran | Result | Figures |"
+    echo "|---|---|---|"
+    echo "| kill -9 at random moments during repeated saves of the three files (\`tests/reliability/kill_test.sh\`) | $(result kill) | $(figures "$out/kill.log") |"
+    echo "| SIGKILL and errors injected by strace at every system call of one save; the durable order from the trace (\`tests/reliability/strace_test.sh\`) | $(result strace) | $(figures "$out/strace.log") |"
+    echo "| Errors injected in process at every call index through the \`Files\` system-call seams (\`tests/reliability_faults_test.cpp\`) | $(result faults) | $(figures "$out/faults.log") |"
+    echo "| Loader faults and the writer's record guard (\`tests/reliability_loader_test.cpp\`) | $(result loader) | $(grep -Eo '[0-9]+ tests? from [0-9]+ test suites? ran' "$out/loader.log" | head -1) |"
+    echo "| libFuzzer targets, at least 60 s and 1.5 million runs each (\`tests/reliability/fuzz/\`) | $(result fuzz) | $(figures "$out/fuzz.log") |"
+    echo "| Random keys, raw bytes and resizes under the sanitizers, $key_shards tmux servers side by side (\`tests/terminal/reliability_keys_test.sh\`) | $([ $keys_status = 0 ] && echo passed || echo FAILED) | $key_total rounds, $key_crashes crashes or sanitizer reports, $key_bad wrong final screens |"
+    for script in "$src"/tests/terminal/reliability_*_test.sh; do
+        name=$(basename "$script" .sh)
+        [ "$name" = reliability_keys_test ] && continue
+        checks=$(grep -c '^ok - ' "$out/$name.log" 2>/dev/null || echo 0)
+        skipped=$(grep -h '^SKIPPED' "$out/$name.log" 2>/dev/null | head -1)
+        echo "| \`tests/terminal/$name.sh\` | $(result "$name") | $checks checks passed${skipped:+; $skipped}$(figures "$out/$name.log" | sed 's/^/; /' | tr -d '\n') |"
+    done
+    echo
+    echo "$failed of the runs failed."
+} >"$doc"
+
+for f in "$out"/*.status; do
+    name=$(basename "$f" .status)
+    if [ "$(cat "$f")" != 0 ]; then
+        echo "---- $name FAILED:"
+        grep -E '^not ok|torn|broken|ERROR|neither|wrong|crash' "$out/$name.log" | head -20
+    fi
+done
+echo "soak: figures in docs/reliability.md; $failed run(s) failed"
+[ "$failed" -eq 0 ]
