@@ -26,8 +26,21 @@ constexpr int ERR_OVERFLOW = 6, ERR_FULL = 7, ERR_BAD_NUMBER = 13, ERR_PAST_END 
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Control bytes in a file's texts (a note edited outside the program; nothing typed can
+// hold one) would reach the terminal and the printer as controls, a BEL would ring on
+// every redraw; the reader takes each as "?".
+std::string plain_text(std::string text) {
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) c = '?';
+    }
+    return text;
+}
+
 // A text item as the run-time reads it from a line: the text up to the first comma.
-std::string text_item(const std::string& line) { return line.substr(0, line.find(',')); }
+std::string text_item(const std::string& line) {
+    return plain_text(line.substr(0, line.find(',')));
+}
 
 // What the writer may put on a line, so that no text can break the nine-line record: a
 // note up to its first CR or LF, a text item also up to its first comma (the part the
@@ -75,9 +88,9 @@ Reminder parse_record(const std::vector<std::string>& lines, std::size_t at) {
     rem.warnMinutes = static_cast<std::int16_t>(integer_line(line(3)));
     rem.kind = text_item(line(4));
     rem.status = text_item(line(5));
-    rem.note1 = line(6);
-    rem.note2 = line(7);
-    rem.note3 = line(8);
+    rem.note1 = plain_text(line(6));
+    rem.note2 = plain_text(line(7));
+    rem.note3 = plain_text(line(8));
     return rem;
 }
 

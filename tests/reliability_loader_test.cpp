@@ -178,3 +178,23 @@ TEST(WriterGuard, EveryWrittenNumberReadsBackAndWritesTheSame) {
 
 }  // namespace
 }  // namespace memora
+
+namespace memora {
+namespace {
+
+// Control bytes in a file's texts never reach the screen or the printer as controls.
+TEST(LoaderFaults, ControlBytesInAFilesTextsAreReadAsQuestionMarks) {
+    auto table = std::make_unique<ReminderTable>();
+    const std::string bytes =
+        " 45001 \r\n 0 \r\n9:\x07"
+        "05A\r\n 0 \r\nO\x1bT\r\nON\r\n\x1b]0;x\x07 t\r\nb\x08s\r\n\x7f\x9b\r\n";
+    ASSERT_EQ(parse_reminder_file(bytes, *table), 1);
+    EXPECT_EQ((*table)[1].timeText, "9:?05A");
+    EXPECT_EQ((*table)[1].kind, "O?T");
+    EXPECT_EQ((*table)[1].note1, "?]0;x? t");
+    EXPECT_EQ((*table)[1].note2, "b?s");
+    EXPECT_EQ((*table)[1].note3, "?\x9b");  // 128 and up are code page 437 letters
+}
+
+}  // namespace
+}  // namespace memora
