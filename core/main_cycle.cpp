@@ -36,7 +36,6 @@ void mainkeys_prepare(Run& r) {
     r.io.locate(1, 1);
     r.io.print(std::string(platform::COLS, ' '));
     r.list.BORDERCHARS = {176, 177, 178};
-    r.list.shownDate = r.io.date();
     screen::PTRLIMITS(r, PTR_VMIN, PTR_HMIN, PTR_VMAX, PTR_HMAX);
     screen::PTRSETPOS(r, PTR_HOME_X, PTR_HOME_Y);
     screen::PTRSHOW(r);
@@ -107,6 +106,9 @@ void REDRAWMAIN(Run& r) {
     r.SCRNMODE.clear();
     r.io.color(r.cfg.SCREENFG, r.cfg.SCREENBG);
     r.io.cls();
+    // The day the screen is drawn for, read before today's serial: should midnight pass
+    // while the screen is built, the wait sees the new day and draws it again.
+    r.list.shownDate = r.io.date();
     SETTODAY(r);
     UPDATEALL(r);
     MAINFRAME(r);
@@ -119,10 +121,11 @@ void REDRAWMAIN(Run& r) {
 void MAINKEYS(Run& r) {
     mainkeys_prepare(r);
     for (;;) {
-        TOPLINE(r);
         // Left overnight, the screen follows the new day: a redraw runs the update pass
-        // and rebuilds today's date, colours and alarms.
+        // and rebuilds today's date, colours and alarms. Checked before the step, so the
+        // old day's alarm list never rings in the new day.
         if (!same_day(r.io.date(), r.list.shownDate)) redraw_main();
+        TOPLINE(r);
         if (auto key = r.io.poll_key()) {
             r.store.holdSaves = false;
             mainkeys_key(r, *key);

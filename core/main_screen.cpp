@@ -111,8 +111,10 @@ void MAINLIST(Run& r) {
     ListState& l = r.list;
     l.ROWMAP.fill(0);
     r.io.color(r.cfg.DATAFG, r.cfg.SCREENBG);
-    // A start beyond the table (it shrank since the page was chosen) is the top again.
-    if (l.PAGESTART > r.RECCOUNT) l.PAGESTART = 0;
+    // A start beyond the table (it shrank since the page was chosen) is the top again. So
+    // is the top page's own start: the update pass may have erased slots before it and
+    // moved every later reminder down, and the first page must still begin three days back.
+    if (l.PAGESTART > r.RECCOUNT || l.PAGESTART == l.LISTTOP) l.PAGESTART = 0;
     if (l.PAGESTART <= 0) {
         mainlist_top(r);
         if (l.PAGESTART <= 0) return;

@@ -96,6 +96,7 @@ TEST(MainKeys, TheUsersNextKeyOrClickLetsSavesGoOnAgain) {
         SCOPED_TRACE(click ? "click" : "key");
         ScriptPlatform io;
         memora::Run r{io};
+        r.list.shownDate = io.date();  // the day a redraw drew the screen for
         r.store.holdSaves = true;
         io.keys.idle(0.3).snap("still held");
         if (click) {
@@ -112,6 +113,7 @@ TEST(MainKeys, TheUsersNextKeyOrClickLetsSavesGoOnAgain) {
 TEST(MainKeys, PreparesTheTopLineAndTheShadesWhenTheWaitStarts) {
     ScriptPlatform io;
     memora::Run r{io};
+    r.list.shownDate = io.date();
     r.list.BORDERCHARS = {65, 66, 67};
     io.cells.at(1, 21).ch = 'X';
     io.keys.idle(0.05);
@@ -304,6 +306,34 @@ TEST(MidnightMend, TheMainScreenFollowsTheNewDayAndItsAlarmRings) {
     for (std::size_t i = 1; i < io.bell_times.size(); ++i) {
         EXPECT_GE(io.bell_times[i] - io.bell_times[i - 1], 1.0 - 1e-6);
     }
+}
+
+// A clock that passes midnight right after the first redraw has read the date, while
+// that redraw is still running its pass and drawing the list.
+struct MidnightDuringRedraw : ScriptPlatform {
+    int dateReads = 0;
+    platform::SystemDate date() override {
+        const platform::SystemDate d = ScriptPlatform::date();
+        // The first read is start-up's, the second the redraw's.
+        if (++dateReads == 2) clock.set(d.year, d.month, d.day + 1, 0.5);
+        return d;
+    }
+};
+
+TEST(MidnightMend, MidnightPassingWhileTheScreenIsDrawnIsNoticedToo) {
+    MidnightDuringRedraw io;
+    seed(io, {{THU_7_MAR_96 - 3, "old"},
+              {THU_7_MAR_96 + 1, "early", 3, "0:03A", 2},
+              {THU_7_MAR_96 + 1, "later"}});
+    io.clock.set(1996, 3, 7, 86400 - 20);
+    io.keys.idle(3 * 60);
+    memora::Run r{io};
+    run_until_script_ends(r);
+    EXPECT_EQ(row_text(io, 1, 22, 16), "Fri-Mar 8, 1996 ");
+    EXPECT_EQ(dump(io).find("old"), std::string::npos);
+    EXPECT_EQ(row_text(io, 7, 30, 5), "early");
+    EXPECT_EQ(attr_at(io, 7, 30), attr_of(3, 0));  // today's now
+    EXPECT_GE(io.bell_times.size(), 50u);
 }
 
 TEST(Alarm, RingsDuringTheWarningMinuteOnTheMainScreenButNotForTDOrNoWarning) {

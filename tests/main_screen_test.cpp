@@ -168,6 +168,31 @@ TEST(Paging, UpGoesBackTenButNotAboveTheTopAndHomeReturnsToIt) {
     EXPECT_EQ(row_text(io, 5, 30, 7), "Note 1 ");
 }
 
+TEST(Paging, TheFirstPageStillStartsThreeDaysBackAfterThePassErasesSlotsBeforeIt) {
+    ScriptPlatform io;
+    // Two one-time reminders long past: the first pass makes them past-occurrence copies
+    // (not shown), the next pass erases them, and every later reminder moves down two slots.
+    seed(io, {{THU_7_MAR_96 - 10, "ten back"},
+              {THU_7_MAR_96 - 9, "nine back"},
+              {THU_7_MAR_96 - 3, "three back"},
+              {THU_7_MAR_96, "today"},
+              {THU_7_MAR_96 + 1, "tomorrow"},
+              {THU_7_MAR_96 + 2, "later"}});
+    io.keys.idle(0.3).snap("first").press("Alt-M").type("m").idle(0.3).snap("menu exit");
+    io.keys.press("Alt-H").type("x").idle(0.3);
+    memora::Run r{io};
+    run_until_script_ends(r);
+    for (const char* label : {"first", "menu exit"}) {
+        SCOPED_TRACE(label);
+        const platform::Cells& c = io.snapshot(label)->cells;
+        EXPECT_EQ(row_text(c, 5, 30, 10), "three back");
+        EXPECT_EQ(row_text(c, 7, 30, 5), "today");
+    }
+    EXPECT_EQ(row_text(io, 5, 30, 10), "three back");
+    EXPECT_EQ(row_text(io, 5, 73, 4), "   1");
+    EXPECT_EQ(row_text(io, 7, 30, 5), "today");
+}
+
 // ---- clicks ------------------------------------------------------------------------------
 
 TEST(MainKeys, HoldsThePointerToTheListArea) {

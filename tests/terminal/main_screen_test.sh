@@ -146,4 +146,36 @@ check "the still border stays" test "$b1" = "$b2"
 check "and is drawn" grep -qE '^[░▒▓]+$' <<<"$b2"
 term_keys M-x
 check "Alt-X quits" term_wait "[exited] 0" 10
+
+# --- the alarm bell -------------------------------------------------------------------------
+# The faked clock starts at 09:00:00 and runs. Due now: 9:05A with 5 minutes' warning. Never
+# ringing: the same alarm temporarily deleted, and 9:00A without a warning. The bell is a BEL
+# byte written to the terminal, caught from the pane's output.
+tm kill-session -t main
+dir="$TERM_WORK/alarm"
+mkdir -p "$dir"
+alarm() { printf ' 35131 \r\n %s \r\n%s\r\n %d \r\nOT\r\n%s\r\n%s\r\n\r\n\r\n' "$@"; }
+{
+    alarm .3784722 "9:05A" 5 ON "Due now"
+    alarm .3784722 "9:05A" 5 TD "Deleted for now"
+    alarm .375 "9:00A" 0 ON "No warning"
+} >"$dir/Personal.Dat"
+cfg 1 >"$dir/MEMORA.CFG"
+term_start "$dir" faketime -f "'@1996-03-07 09:00:00'" "$memora"
+check "main screen with the alarm" term_wait "Due now" 10
+bells="$TERM_WORK/bells.out"
+: >"$bells"
+tm pipe-pane -t main -o "cat >>'$bells'"
+t0=$(date +%s.%N)
+sleep 3.5
+tm pipe-pane -t main
+t1=$(date +%s.%N)
+rung=$(tr -cd '\a' <"$bells" | wc -c)
+# About once a second for the one due reminder; twice a second would mean the others rang.
+most=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print int(b - a) + 2 }')
+check "the bell rings in the alarm minute ($rung in 3.5 s)" test "$rung" -ge 2
+check "once a second, for the due reminder only" test "$rung" -le "$most"
+check "tmux saw the bell" test "$(tm display-message -p -t main '#{window_bell_flag}')" = 1
+term_keys Escape
+check "Esc quits with the alarm due" term_wait "[exited] 0" 10
 term_finish
