@@ -97,6 +97,18 @@ reach() {
     sleep 0.3
 }
 
+# Back at 80 x 25, lets a timed box (information, date error: three seconds each, keys
+# typed meanwhile kept) finish, so the keys of the next rounds do not pile up behind it.
+settle() {
+    local i
+    tm resize-window -t main -x 80 -y 25 2>/dev/null || true
+    sleep 0.1
+    for ((i = 0; i < 80; i++)); do
+        [ -e "$1/status" ] && return 0
+        term_screen | grep -qE -- "-Information-|-ERROR-" || return 0
+        sleep 0.5
+    done
+}
 alive() { [ ! -e "$1/status" ]; }
 reports() { find "$1" -maxdepth 1 -name 'san*' | wc -l; }
 ended_cleanly() { [ -e "$1/status" ] && [ "$(cat "$1/status")" = 0 ]; }
@@ -159,6 +171,7 @@ while [ "$done_rounds" -lt "$rounds" ]; do
         sleep 0.05
         random_size
         sleep 0.1
+        settle "$dir"
         done_rounds=$((done_rounds + 1))
         if [ "$(reports "$dir")" -gt 0 ] || { ! alive "$dir" && ! ended_cleanly "$dir"; }; then
             crashes=$((crashes + 1))
