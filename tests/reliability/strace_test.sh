@@ -13,6 +13,9 @@ command -v strace >/dev/null || skip "strace is not installed"
 strace -o /dev/null -e inject=getpid:error=EPERM:when=1 true 2>/dev/null ||
     skip "strace cannot trace here (ptrace not permitted)"
 
+# A sanitizer build's leak checker cannot run under ptrace.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 SYSCALLS=(openat write fsync close rename unlink)
 TRACED=openat,write,fsync,close,rename,unlink,access
 # Errors to inject into each call, and the run-time error number each must give.
@@ -34,12 +37,23 @@ is_old() { cmp -s "$dir/$name" "$REL_WORK/$kind.0"; }
 is_new() { cmp -s "$dir/$name" "$REL_WORK/$kind.1"; }
 
 # calls_in_save TRACE SYSCALL: the indices (from 1, as strace's when= counts them) of the
-# calls that lie between the save's two markers.
+# save's own calls between its two markers: those on the files and descriptors it opens
+# (a sanitizer build's runtime makes calls of its own in between, on other descriptors).
 calls_in_save() {
     awk -v sc="$2" '
         /\.reliability-save-begin/ { inside = 1 }
         /\.reliability-save-end/ { inside = 0 }
-        $0 ~ "^" sc "\\(" { n++; if (inside) print n }' "$1"
+        $0 ~ "^" sc "\\(" {
+            n++
+            if (!inside) next
+            split($0, a, /[(,)]/)
+            fd = a[2]
+            if (sc == "openat") { print n }
+            else if (sc == "rename" || sc == "unlink") { if ($0 ~ /memora-tmp/) print n }
+            else if (fd in ours) print n
+        }
+        inside && /^openat\(/ && $NF ~ /^[0-9]+$/ { ours[$NF] = 1 }
+        inside && /^close\(/ { split($0, c, /[()]/); delete ours[c[2]] }' "$1"
 }
 
 # durable_order TRACE: the save's calls in order, checked against the one safe order.
@@ -52,6 +66,8 @@ durable_order() {
         /^openat\(.*memora-tmp.*O_CREAT\|O_EXCL/ { fd = $NF; created = 1; seq = seq " create"; next }
         /^openat\(.*O_DIRECTORY/ { dfd = $NF; seq = seq " diropen"; next }
         /^openat\(.*O_RDONLY/ { rfd = $NF; seq = seq " readold"; next }   # compares the old bytes
+        # Calls on descriptors the save did not open are a sanitizer runtime'"'"'s own.
+        /^(write|fsync|close)\(/ { split($0, a, /[(,)]/); if (a[2] != fd && a[2] != dfd && a[2] != rfd) next }
         /^write\(/ { split($0, a, /[(,]/); seq = seq (a[2] == fd ? " write" : " write?"); next }
         /^fsync\(/ { split($0, a, /[()]/);
                      seq = seq (a[2] == fd ? " fsync" : a[2] == dfd ? " dirfsync" : " fsync?"); next }
