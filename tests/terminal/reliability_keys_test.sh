@@ -113,9 +113,12 @@ alive() { [ ! -e "$1/status" ]; }
 reports() { find "$1" -maxdepth 1 -name 'san*' | wc -l; }
 ended_cleanly() { [ -e "$1/status" ] && [ "$(cat "$1/status")" = 0 ]; }
 
-# At 80 x 25: Esc back to the main screen (the installer: Esc, then V to abort).
+# At 80 x 25: Esc back to the main screen. The installer: Esc, then V at the abort
+# question; its yes/no questions take no Esc, so where Esc changes nothing an N goes back
+# to a field, which takes it. A completed installation runs memora, whose main screen is
+# right too.
 screen_right() {
-    local dir=$1 kind=$2 i
+    local dir=$1 kind=$2 i before sent_on="" last=""
     tm resize-window -t main -x 80 -y 25 2>/dev/null || true
     sleep 0.5
     local waited=0 attempts=8
@@ -124,23 +127,29 @@ screen_right() {
     for ((i = 0; i < attempts; )); do
         if ended_cleanly "$dir"; then return 0; fi
         [ -e "$dir/status" ] && return 1
-        if [ "$kind" != install ] && term_screen | grep -qF "Current Reminder file>>" &&
-            term_screen | grep -qF "ALT(M) for Menu"; then
+        before=$(term_screen)
+        if grep -qF "Current Reminder file>>" <<<"$before" && grep -qF "ALT(M) for Menu" <<<"$before"; then
             return 0
         fi
         # The information and date error boxes read no keys for three seconds each, and
         # keys typed meanwhile are kept: a burst of Enter on a date field is many boxes.
-        if term_screen | grep -qE -- "-Information-|-ERROR-" && [ "$waited" -lt 120 ]; then
+        if grep -qE -- "-Information-|-ERROR-" <<<"$before" && [ "$waited" -lt 120 ]; then
             sleep 0.5
             waited=$((waited + 1))
             continue
         fi
         i=$((i + 1))
-        if [ "$kind" = install ] && term_screen | grep -qF "INSTALL ABORT"; then
+        if [ "$kind" = install ] && grep -qF "INSTALL ABORT" <<<"$before"; then
             term_text V
+            last=V
+        elif [ "$kind" = install ] && [ "$last" = Escape ] && [ "$before" = "$sent_on" ]; then
+            term_text n
+            last=n
         else
             term_keys Escape
+            last=Escape
         fi
+        sent_on=$before
         sleep 0.8
     done
     ended_cleanly "$dir"
