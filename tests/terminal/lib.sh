@@ -60,6 +60,53 @@ term_wait_gone() {
     return 1
 }
 
+# term_read_cells: the SGR state tmux holds for every cell of the screen, from
+# capture-pane -e (which carries its state from one line to the next):
+# CELL[row,col]="fg bg blink bold".
+declare -gA CELL
+term_read_cells() {
+    local fg=39 bg=49 blink=0 bold=0 row=0 line i n ch params p
+    local -a ps
+    CELL=()
+    while IFS= read -r line; do
+        row=$((row + 1))
+        local col=0
+        i=0
+        n=${#line}
+        while ((i < n)); do
+            ch=${line:i:1}
+            if [ "$ch" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
+                params=${line:i+2}
+                params=${params%%m*}
+                i=$((i + 3 + ${#params}))
+                IFS=';' read -ra ps <<<"${params:-0}"
+                for p in "${ps[@]}"; do
+                    case $p in
+                        0 | "") fg=39 bg=49 blink=0 bold=0 ;;
+                        1) bold=1 ;;
+                        22) bold=0 ;;
+                        5) blink=1 ;;
+                        25) blink=0 ;;
+                        3[0-9] | 9[0-7]) fg=$p ;;
+                        4[0-9] | 10[0-7]) bg=$p ;;
+                    esac
+                done
+                continue
+            fi
+            i=$((i + 1))
+            case $ch in $'\x0e' | $'\x0f') continue ;; esac
+            col=$((col + 1))
+            CELL[$row,$col]="$fg $bg $blink $bold"
+        done
+    done < <(term_screen -e)
+}
+# term_cell_colour ROW COL: that cell's colours as "fg bg".
+term_cell_colour() {
+    term_read_cells
+    local v=${CELL[$1,$2]:-none}
+    echo "${v% * *}"
+}
+
 # check NAME CONDITION... : runs the condition, reports, and counts failures.
 check() {
     local name=$1

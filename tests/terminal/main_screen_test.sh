@@ -26,41 +26,6 @@ make_dir() {
     cfg "$move" >"$dir/MEMORA.CFG"
 }
 
-# The SGR state of every cell from capture-pane -e: CELL[row,col]="fg bg".
-declare -A CELL
-read_cells() {
-    local fg=39 bg=49 row=0 line i n ch params p
-    local -a ps
-    CELL=()
-    while IFS= read -r line; do
-        row=$((row + 1))
-        local col=0
-        i=0
-        n=${#line}
-        while ((i < n)); do
-            ch=${line:i:1}
-            if [ "$ch" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
-                params=${line:i+2}
-                params=${params%%m*}
-                i=$((i + 3 + ${#params}))
-                IFS=';' read -ra ps <<<"${params:-0}"
-                for p in "${ps[@]}"; do
-                    case $p in
-                        0 | "") fg=39 bg=49 ;;
-                        3[0-9] | 9[0-7]) fg=$p ;;
-                        4[0-9] | 10[0-7]) bg=$p ;;
-                    esac
-                done
-                continue
-            fi
-            i=$((i + 1))
-            case $ch in $'\x0e' | $'\x0f') continue ;; esac
-            col=$((col + 1))
-            CELL[$row,$col]="$fg $bg"
-        done
-    done < <(term_screen -e)
-}
-
 line_has() { term_line "$1" | grep -qF -- "$2"; }
 # cut_line ROW COL LEN : characters of a screen row (cut would count bytes).
 cut_line() {
@@ -68,7 +33,12 @@ cut_line() {
     l=$(term_line "$1")
     echo "${l:$(($2 - 1)):$3}"
 }
-cell_is() { [ "${CELL[$1,$2]:-none}" = "$3" ] || { echo "cell $1,$2: [${CELL[$1,$2]:-none}] want [$3]" >&2; return 1; }; }
+# cell_is ROW COL "fg bg", after term_read_cells.
+cell_is() {
+    local got=${CELL[$1,$2]:-none}
+    got=${got% * *}
+    [ "$got" = "$3" ] || { echo "cell $1,$2: [$got] want [$3]" >&2; return 1; }
+}
 sgr_press() { term_keys -l $'\e'"[<0;$2;$1M"$'\e'"[<0;$2;$1m"; }  # row col
 
 # --- the screen as drawn --------------------------------------------------------------------
@@ -85,7 +55,7 @@ check "three days back is the first line" line_has 5 "║ Mon-Mar 4, 1996  │  
 check "today's line with its 12-hour time at column 22" line_has 7 "║ Thu-Mar 7, 1996  │12:00P│ Lunch today"
 check "reference numbers right-aligned at column 73" test "$(cut_line 7 72 8)" = "│   2  ║"
 check "today's date on the top line" test "$(cut_line 1 22 15)" = "Thu-Mar 7, 1996"
-read_cells
+term_read_cells
 # PC colours on the terminal's: 3 cyan is 36/46, 0 black 30/40, 8 dark grey 90.
 check "the frame in black on cyan" cell_is 2 2 "30 46"
 check "the title in inverse" cell_is 2 30 "36 40"
@@ -125,7 +95,7 @@ sleep 0.4
 check "a click on a separator does nothing" bash -c "! tmux -L '$TERM_SOCKET' capture-pane -t main -p | grep -qF 'Erase Permanently'"
 sgr_press 7 40
 check "a click on a line opens the action menu" term_wait "Erase Permanently" 5
-read_cells
+term_read_cells
 check "the clicked line's number is marked white on red" cell_is 7 76 "97 41"
 term_keys Escape
 check "Esc closes the action menu" term_wait_gone "Erase Permanently" 5

@@ -15,37 +15,7 @@ mkdir -p "$dir"
 } >"$dir/Personal.Dat"
 printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n' >"$dir/MEMORA.CFG"
 
-# The colours of one cell from capture-pane -e, as "fg bg" (the SGR state before it).
-cell_colour() {
-    local row=$1 col=$2 line i=0 n c=0 ch params p fg=39 bg=49
-    local -a ps
-    line=$(term_screen -e | sed -n "${row}p")
-    n=${#line}
-    while ((i < n)); do
-        ch=${line:i:1}
-        if [ "$ch" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
-            params=${line:i+2}
-            params=${params%%m*}
-            i=$((i + 3 + ${#params}))
-            IFS=';' read -ra ps <<<"${params:-0}"
-            for p in "${ps[@]}"; do
-                case $p in
-                    0 | "") fg=39 bg=49 ;;
-                    3[0-9] | 9[0-7]) fg=$p ;;
-                    4[0-9] | 10[0-7]) bg=$p ;;
-                esac
-            done
-            continue
-        fi
-        i=$((i + 1))
-        case $ch in $'\x0e' | $'\x0f') continue ;; esac
-        c=$((c + 1))
-        if ((c == col)); then
-            echo "$fg $bg"
-            return
-        fi
-    done
-}
+cell_colour() { term_cell_colour "$@"; }
 # The menu's entries are rows 9-19; the bar is yellow on cyan, the rest white on red.
 bar_on() { [ "$(cell_colour "$1" 35)" = "93 46" ]; }
 sgr_press() { term_keys -l $'\e'"[<0;$2;$1M"$'\e'"[<0;$2;$1m"; }  # row col

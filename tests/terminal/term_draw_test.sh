@@ -46,45 +46,7 @@ check "row 1 is still the title" test "${LINES[0]:0:22}" = " Memora terminal che
 check "row 25 reaches column 80" test "${LINES[24]:79:1}" = "@"
 
 # --- colours ------------------------------------------------------------------------------
-# The SGR state tmux holds for every cell, from capture-pane -e (which carries its
-# state from one line to the next): CELL[row,col]="fg bg blink bold".
-declare -A CELL
-read_cells() {
-    local fg=39 bg=49 blink=0 bold=0 row=0 line i n ch params p
-    local -a ps
-    while IFS= read -r line; do
-        row=$((row + 1))
-        local col=0
-        i=0
-        n=${#line}
-        while ((i < n)); do
-            ch=${line:i:1}
-            if [ "$ch" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
-                params=${line:i+2}
-                params=${params%%m*}
-                i=$((i + 3 + ${#params}))
-                IFS=';' read -ra ps <<<"${params:-0}"
-                for p in "${ps[@]}"; do
-                    case $p in
-                        0 | "") fg=39 bg=49 blink=0 bold=0 ;;
-                        1) bold=1 ;;
-                        22) bold=0 ;;
-                        5) blink=1 ;;
-                        25) blink=0 ;;
-                        3[0-9] | 9[0-7]) fg=$p ;;
-                        4[0-9] | 10[0-7]) bg=$p ;;
-                    esac
-                done
-                continue
-            fi
-            i=$((i + 1))
-            case $ch in $'\x0e' | $'\x0f') continue ;; esac
-            col=$((col + 1))
-            CELL[$row,$col]="$fg $bg $blink $bold"
-        done
-    done < <(term_screen -e)
-}
-read_cells
+term_read_cells
 
 # The PC colour order on the terminal's: PC 1 blue is terminal 4, PC 4 red is terminal 1 ...
 ANSI=(0 4 2 6 1 5 3 7)
