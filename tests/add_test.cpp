@@ -15,6 +15,7 @@
 #include "dates/calendar.h"
 #include "platform/errors.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/box_recorder.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -25,20 +26,8 @@ using platform::script::KeyScript;
 using platform::script::ScriptPlatform;
 using testing::attr_at;
 using testing::attr_of;
+using testing::BoxRecorder;
 using testing::row_text;
-
-// Records the middle line of every message box while it is shown (it is gone after).
-class BoxRecorder : public ScriptPlatform {
-  public:
-    std::vector<std::string> boxes;
-    void pause(double seconds) override {
-        std::string line = row_text(cells, 15, 14, 53);
-        line.erase(0, line.find_first_not_of(' '));
-        line.erase(line.find_last_not_of(' ') + 1);
-        boxes.push_back(line);
-        ScriptPlatform::pause(seconds);
-    }
-};
 
 const std::string EXPIRED = "Date for this One Time Reminder has expired!";
 const std::string DATE_ERROR = "Date Error!";

@@ -10,6 +10,7 @@
 #include "core/run.h"
 #include "platform/errors.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/box_recorder.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -19,20 +20,8 @@ using platform::script::ScriptExhausted;
 using platform::script::ScriptPlatform;
 using testing::attr_at;
 using testing::attr_of;
+using testing::BoxRecorder;
 using testing::row_text;
-
-// Records the line of every message box at the moment it pauses (the box is gone after).
-class BoxRecorder : public ScriptPlatform {
-  public:
-    std::vector<std::string> boxes;
-    void pause(double seconds) override {
-        std::string line = row_text(cells, 15, 14, 53);
-        line.erase(0, line.find_first_not_of(' '));
-        line.erase(line.find_last_not_of(' ') + 1);
-        boxes.push_back(line);
-        ScriptPlatform::pause(seconds);
-    }
-};
 
 const std::string TIME_ERROR = "Error in Time Input";
 const std::string MIDNIGHT = "The Midnight Hour Is Not Allowed";
