@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace memora::platform {
 
@@ -103,21 +104,7 @@ void atomic_write(const fs::path& target, const std::string& bytes, mode_t mode)
 std::string read_whole(const fs::path& p) {
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail_errno(errno);
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            fail_errno(err);
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
+    return read_to_end(fd);
 }
 
 }  // namespace

@@ -62,21 +62,7 @@ std::string Files::read(const std::string& name) {
         ::close(fd);
         throw RuntimeError{75};
     }
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            fail_errno(err);
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
+    return read_to_end(fd);
 }
 
 void Files::write_all(int fd, const std::string& bytes) {
@@ -186,5 +172,23 @@ int Files::sys_rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 int Files::sys_unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
+std::string read_to_end(int fd) {
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            fail_errno(err);
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
 
 }  // namespace memora::platform

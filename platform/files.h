@@ -49,4 +49,7 @@ private:
     std::filesystem::path dir_;
 };
 
+// Reads an open file to its end and closes it; a failed read raises its run-time error.
+std::string read_to_end(int fd);
+
 }  // namespace memora::platform
