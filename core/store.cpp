@@ -2,12 +2,14 @@
 #include "core/store.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "editing/add.h"
@@ -131,15 +133,28 @@ void sortsave_compact(Run& r) {
 
 // ---- number texts ------------------------------------------------------------------------
 
+namespace {
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                   1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+}  // namespace
+
 std::string number_text(double value, int digits) {
     // Nothing stored is ever infinite or not a number; such a value is written as zero.
     if (!std::isfinite(value)) return " 0 ";
     std::string out = value < 0 ? "-" : " ";
     const double a = std::fabs(value);
     if (a == 0) return out + "0 ";
+    // Whole numbers that fit the digits (dates, minutes, settings: most of a file) are
+    // their plain decimal digits; the general path below gives the same text, slowly.
+    if (digits >= 1 && digits <= 16 && a < kPowersOfTen[digits] && a == std::floor(a)) {
+        char digitsBuf[24];
+        const auto end = std::to_chars(digitsBuf, digitsBuf + sizeof digitsBuf,
+                                       static_cast<long long>(a)).ptr;
+        return out.append(digitsBuf, end) + " ";
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
-    if (std::isinf(std::strtod(buf, nullptr))) {
+    if (a > 1e308 && std::isinf(std::strtod(buf, nullptr))) {
         // Rounded to nearest, a value next to the largest double would be written as a
         // number no reader can take back; that one rounds toward zero.
         const int mode = std::fegetround();
@@ -177,7 +192,19 @@ std::optional<double> parse_number(const std::string& line) {
     std::size_t i = 0, n = line.size();
     while (i < n && is_blank(line[i])) ++i;
     while (n > i && is_blank(line[n - 1])) --n;
-    const std::string t = line.substr(i, n - i);
+    const std::string_view t(line.data() + i, n - i);
+    // Whole numbers of up to 15 digits (most lines of a file) are exact in a double and
+    // read directly; every other form takes the general path below.
+    std::string_view body = t;
+    const bool negative = !body.empty() && body[0] == '-';
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
+    if (!body.empty() && body.size() <= 15 &&
+        body.find_first_not_of("0123456789") == std::string_view::npos) {
+        unsigned long long whole = 0;
+        std::from_chars(body.data(), body.data() + body.size(), whole);
+        const double v = static_cast<double>(whole);
+        return negative ? -v : v;
+    }
     // A decimal number only: sign, digits with at most one point, an optional exponent.
     std::size_t k = 0;
     if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
@@ -193,14 +220,15 @@ std::optional<double> parse_number(const std::string& line) {
         }
     }
     if (digitsSeen == 0) return std::nullopt;
-    std::string text = t.substr(0, k);
+    std::string text(t.substr(0, k));
     if (k < t.size()) {
         if (t[k] != 'E' && t[k] != 'e' && t[k] != 'D' && t[k] != 'd') return std::nullopt;
         std::size_t m = k + 1;
         if (m < t.size() && (t[m] == '+' || t[m] == '-')) ++m;
         if (m == t.size() || t.find_first_not_of("0123456789", m) != std::string::npos)
             return std::nullopt;
-        text += "e" + t.substr(k + 1);
+        text += 'e';
+        text += t.substr(k + 1);
     }
     const double v = std::strtod(text.c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;

@@ -83,6 +83,10 @@ TEST(NumberText, MatchesTheFilesTextFormByteForByte) {
         {9.9999999, 7, " 10 "},
         {1e20, 15, " 1E+20 "},
         {1015, 7, " 1015 "},
+        {-32768, 7, "-32768 "},
+        {999999999999999, 15, " 999999999999999 "},
+        {1e15, 15, " 1E+15 "},
+        {80000.5, 15, " 80000.5 "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(number_text(c.value, c.digits), c.text) << c.value << " at " << c.digits;
