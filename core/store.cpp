@@ -31,7 +31,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // Control bytes in a file's texts (a note edited outside the program; nothing typed can
 // hold one) would reach the terminal and the printer as controls, a BEL would ring on
 // every redraw; the reader takes each as "?".
-std::string plain_text(std::string text) {
+std::string plain_text(std::string_view line) {
+    std::string text(line);
     for (char& c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 32 || u == 127) c = '?';
@@ -40,7 +41,7 @@ std::string plain_text(std::string text) {
 }
 
 // A text item as the run-time reads it from a line: the text up to the first comma.
-std::string text_item(const std::string& line) {
+std::string text_item(std::string_view line) {
     return plain_text(line.substr(0, line.find(',')));
 }
 
@@ -54,13 +55,13 @@ std::string item_line(const std::string& text) {
     return text.substr(0, text.find_first_of(",\r\n"));
 }
 
-double number_line(const std::string& line) {
+double number_line(std::string_view line) {
     auto v = parse_number(line);
     if (!v) runtime_error(ERR_BAD_NUMBER);
     return *v;
 }
 
-float single_line(const std::string& line) {
+float single_line(std::string_view line) {
     const double v = number_line(line);
     if (std::fabs(v) > FLT_MAX) runtime_error(ERR_OVERFLOW);
     return static_cast<float>(v);
@@ -78,8 +79,8 @@ std::vector<int> alarm_list(const ReminderTable& table, int count, double today)
 
 // One record of nine lines from lines[at], read line by line as the run-time would, so
 // the first fault met is the one reported (a file ending early is 62).
-Reminder parse_record(const std::vector<std::string>& lines, std::size_t at) {
-    auto line = [&](std::size_t k) -> const std::string& {
+Reminder parse_record(const std::vector<std::string_view>& lines, std::size_t at) {
+    auto line = [&](std::size_t k) -> std::string_view {
         if (at + k >= lines.size()) runtime_error(ERR_PAST_END);
         return lines[at + k];
     };
@@ -96,7 +97,7 @@ Reminder parse_record(const std::vector<std::string>& lines, std::size_t at) {
     return rem;
 }
 
-bool only_empty_lines_from(const std::vector<std::string>& lines, std::size_t at) {
+bool only_empty_lines_from(const std::vector<std::string_view>& lines, std::size_t at) {
     for (std::size_t i = at; i < lines.size(); ++i)
         if (!lines[i].empty()) return false;
     return true;
@@ -188,11 +189,11 @@ std::string number_text(double value, int digits) {
     return out + " ";
 }
 
-std::optional<double> parse_number(const std::string& line) {
+std::optional<double> parse_number(std::string_view line) {
     std::size_t i = 0, n = line.size();
     while (i < n && is_blank(line[i])) ++i;
     while (n > i && is_blank(line[n - 1])) --n;
-    const std::string_view t(line.data() + i, n - i);
+    const std::string_view t = line.substr(i, n - i);
     // Whole numbers of up to 15 digits (most lines of a file) are exact in a double and
     // read directly; every other form takes the general path below.
     std::string_view body = t;
@@ -235,16 +236,16 @@ std::optional<double> parse_number(const std::string& line) {
     return v;
 }
 
-int integer_line(const std::string& line) {
+int integer_line(std::string_view line) {
     const double v = std::nearbyint(number_line(line));  // the default rounding: half to even
     if (v < -32768 || v > 32767) runtime_error(ERR_OVERFLOW);
     return static_cast<int>(v);
 }
 
-std::vector<std::string> file_lines(const std::string& bytes) {
+std::vector<std::string_view> file_line_views(std::string_view bytes) {
     std::size_t end = bytes.size();
     while (end > 0 && bytes[end - 1] == '\x1a') --end;
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < end) {
         std::size_t lf = bytes.find('\n', start);
@@ -255,6 +256,11 @@ std::vector<std::string> file_lines(const std::string& bytes) {
         start = lf + 1;
     }
     return lines;
+}
+
+std::vector<std::string> file_lines(const std::string& bytes) {
+    const std::vector<std::string_view> views = file_line_views(bytes);
+    return {views.begin(), views.end()};
 }
 
 // ---- the reminder file --------------------------------------------------------------------
@@ -280,7 +286,7 @@ std::string format_reminder_file(const ReminderTable& table, int count) {
 }
 
 int parse_reminder_file(const std::string& bytes, ReminderTable& table) {
-    const std::vector<std::string> lines = file_lines(bytes);
+    const std::vector<std::string_view> lines = file_line_views(bytes);
     int count = 0;
     std::size_t at = 0;
     // Empty lines after the last record (an editor's extra line end) are no record.

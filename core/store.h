@@ -11,6 +11,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/run.h"
@@ -22,14 +23,16 @@ namespace memora {
 // significant digits, no zero before the point, an exponent when needed, one trailing blank.
 std::string number_text(double value, int digits);
 // Reads a number line as the files hold it (blanks around it allowed); nothing if bad.
-std::optional<double> parse_number(const std::string& line);
+std::optional<double> parse_number(std::string_view line);
 // A number line rounded to the nearest integer (an exact half to the even neighbour) as a
 // 16-bit integer; RuntimeError 13 for a bad number line, 6 for one out of range.
-int integer_line(const std::string& line);
+int integer_line(std::string_view line);
 
 // The lines of a text file: LF or CR LF ends a line, the last line may lack one, and a
 // DOS end-of-file mark (^Z) at the very end is dropped. Trailing empty lines are kept.
 std::vector<std::string> file_lines(const std::string& bytes);
+// The same lines as views into `bytes`, for readers that copy only what they keep.
+std::vector<std::string_view> file_line_views(std::string_view bytes);
 
 // The reminder file's bytes for slots 1..count.
 std::string format_reminder_file(const ReminderTable& table, int count);
