@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+
+#include "platform/errors.h"
 
 namespace memora::platform {
 namespace {
@@ -42,6 +45,32 @@ TEST_F(FilesTest, AReplaceKeepsTheOldFilesPermissions) {
         EXPECT_EQ(files.read("Personal.Dat"), "new " + std::to_string(mode));
         EXPECT_EQ(mode_of("Personal.Dat"), mode) << std::oct << mode;
     }
+}
+
+TEST_F(FilesTest, NamesMatchWhateverTheirCaseAndAReplaceKeepsTheNameOnDisk) {
+    Files files(dir);
+    files.replace("MEMORA.CFG", "on disk");
+    EXPECT_TRUE(files.exists("Memora.CFG"));
+    EXPECT_EQ(files.read("memora.cfg"), "on disk");
+    files.replace("Memora.CFG", "replaced");
+    // One file, still under the name it had.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::exists(dir / "MEMORA.CFG"));
+    EXPECT_EQ(files.read("MEMORA.CFG"), "replaced");
+    EXPECT_THROW(files.read("Business.Dat"), memora::RuntimeError);
+}
+
+TEST_F(FilesTest, AReplaceWithTheSameBytesLeavesTheFileAsItIs) {
+    Files files(dir);
+    files.replace("Personal.Dat", "same");
+    struct stat before {};
+    ASSERT_EQ(::stat((dir / "Personal.Dat").c_str(), &before), 0);
+    files.replace("Personal.Dat", "same");
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "Personal.Dat").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);  // not renamed over: nothing was written
+    files.replace("Personal.Dat", "changed");
+    EXPECT_EQ(files.read("Personal.Dat"), "changed");
 }
 
 }  // namespace
