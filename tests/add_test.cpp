@@ -65,8 +65,8 @@ std::string file_of(const std::vector<Reminder>& rems) {
 
 // A key script in one line: key names and single characters are pressed, "#label" takes
 // a snapshot, and any other word is typed character by character.
-void script(KeyScript& keys, const std::string& spec) {
-    std::istringstream in(spec);
+void script(KeyScript& keys, const std::string& line) {
+    std::istringstream in(line);
     std::string word;
     while (in >> word) {
         if (word.size() > 1 && word[0] == '#') {
