@@ -15,7 +15,7 @@
 #include "dates/calendar.h"
 #include "platform/errors.h"
 #include "platform/script/script_platform.h"
-#include "tests/support/box_recorder.h"
+#include "tests/support/box_platforms.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {

@@ -6,6 +6,7 @@
 
 #include "core/run.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/box_platforms.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -175,25 +176,12 @@ TEST(DayMonthReorder, SeparatorsAndKeptCharacters) {
     EXPECT_EQ(DMY2MDY("1/2/3/96"), "2/1/3/96");
 }
 
-// Keeps the cells as they are when the box pauses, which is when the user reads it.
-class PeekingPlatform : public ScriptPlatform {
-  public:
-    void pause(double seconds) override {
-        during = cells;
-        bells_at_pause = bells;
-        ScriptPlatform::pause(seconds);
-    }
-    platform::Cells during;
-    int bells_at_pause = -1;
-};
+using testing::PeekingPlatform;
 
 class DateError : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (int row = 1; row <= platform::ROWS; ++row)
-            for (int col = 1; col <= platform::COLS; ++col)
-                io.cells.at(row, col) = Cell{static_cast<std::uint8_t>('A' + (row + col) % 26),
-                                             static_cast<std::uint8_t>((row * 3 + col) % 256)};
+        testing::fill_with_pattern(io.cells);
         before = io.cells;
     }
     bool screen_as_before() const {

@@ -6,6 +6,7 @@
 
 #include "platform/script/script_platform.h"
 #include "screen/editors.h"
+#include "tests/support/box_platforms.h"
 #include "tests/support/screen_text.h"
 
 namespace memora::screen {
@@ -18,25 +19,12 @@ using testing::attr_of;
 using testing::char_at;
 using testing::row_text;
 
-// Keeps the cells as they are when the box pauses, which is when the user reads it.
-class PeekingPlatform : public ScriptPlatform {
-  public:
-    void pause(double seconds) override {
-        during = cells;
-        bells_at_pause = bells;
-        ScriptPlatform::pause(seconds);
-    }
-    platform::Cells during;
-    int bells_at_pause = -1;
-};
+using testing::PeekingPlatform;
 
 class InfoBox : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (int r = 1; r <= platform::ROWS; ++r)
-            for (int c = 1; c <= platform::COLS; ++c)
-                io.cells.at(r, c) = Cell{static_cast<std::uint8_t>('A' + (r + c) % 26),
-                                         static_cast<std::uint8_t>((r * 3 + c) % 256)};
+        testing::fill_with_pattern(io.cells);
         before = io.cells;
     }
     PeekingPlatform io;
