@@ -92,6 +92,8 @@ doc="$src/docs/reliability.md"
     done
     echo
     echo "$failed of the runs failed."
+    echo
+    cat "$src/tests/reliability/findings.md"
 } >"$doc"
 
 for f in "$out"/*.status; do

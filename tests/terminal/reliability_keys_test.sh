@@ -3,8 +3,8 @@
 # of memora (starting on the main screen, the menu, the add dialogue, the edit screen, the
 # list, the Reconfigure screens and the help screen) and of the installer. After every
 # round the program is alive or has ended normally, with no sanitizer report; at the end
-# of each run, back at 80 x 25, the main screen is right after Esc (or the program ended
-# cleanly).
+# of each run, back at 80 x 25, memora's main screen is right after Esc and the installer's
+# screen stands whole (or the program ended cleanly).
 #   RELIABILITY_KEY_ROUNDS    rounds in all (default 48)
 #   RELIABILITY_KEYS_PER_RUN  rounds in one run of a program (default 6)
 #   MEMORA_SAN_BUILD        the sanitizer build (default build-san in the source folder)
@@ -113,46 +113,69 @@ alive() { [ ! -e "$1/status" ]; }
 reports() { find "$1" -maxdepth 1 -name 'san*' | wc -l; }
 ended_cleanly() { [ -e "$1/status" ] && [ "$(cat "$1/status")" = 0 ]; }
 
-# At 80 x 25: Esc back to the main screen. The installer: Esc, then V at the abort
-# question; its yes/no questions take no Esc, so where Esc changes nothing an N goes back
-# to a field, which takes it. A completed installation runs memora, whose main screen is
-# right too.
-screen_right() {
-    local dir=$1 kind=$2 i before sent_on="" last=""
-    tm resize-window -t main -x 80 -y 25 2>/dev/null || true
-    sleep 0.5
-    local waited=0 attempts=8
-    # The installer's error lines stay some seconds each and also keep the keys typed.
-    [ "$kind" = install ] && attempts=24
-    for ((i = 0; i < attempts; )); do
+# At 80 x 25, memora: Esc until the main screen shows (or the program has ended).
+main_screen_shown() {
+    grep -qF "Current Reminder file>>" <<<"$1" && grep -qF "ALT(M) for Menu" <<<"$1"
+}
+memora_screen_right() {
+    local dir=$1 i screen waited=0
+    for ((i = 0; i < 8; )); do
         if ended_cleanly "$dir"; then return 0; fi
         [ -e "$dir/status" ] && return 1
-        before=$(term_screen)
-        if grep -qF "Current Reminder file>>" <<<"$before" && grep -qF "ALT(M) for Menu" <<<"$before"; then
-            return 0
-        fi
+        screen=$(term_screen)
+        main_screen_shown "$screen" && return 0
         # The information and date error boxes read no keys for three seconds each, and
         # keys typed meanwhile are kept: a burst of Enter on a date field is many boxes.
-        if grep -qE -- "-Information-|-ERROR-" <<<"$before" && [ "$waited" -lt 120 ]; then
+        if grep -qE -- "-Information-|-ERROR-" <<<"$screen" && [ "$waited" -lt 120 ]; then
             sleep 0.5
             waited=$((waited + 1))
             continue
         fi
         i=$((i + 1))
-        if [ "$kind" = install ] && grep -qF "INSTALL ABORT" <<<"$before"; then
-            term_text V
-            last=V
-        elif [ "$kind" = install ] && [ "$last" = Escape ] && [ "$before" = "$sent_on" ]; then
-            term_text n
-            last=n
-        else
-            term_keys Escape
-            last=Escape
-        fi
-        sent_on=$before
+        term_keys Escape
         sleep 0.8
     done
     ended_cleanly "$dir"
+}
+
+# At 80 x 25, the installer: once its timed lines and pauses are over (the screen still for
+# three seconds), one of its screens stands whole: the block with its frame, title and
+# shade, the abort question, or memora started by the completion screen. Its questions
+# take no Esc and its pauses keep the keys typed, so it is judged where it stands.
+install_screen_whole() {
+    local screen=$1 bar
+    bar=$(printf '█%.0s' $(seq 65))
+    grep -qF "Press 'V' to verify INSTALL ABORT" <<<"$screen" && return 0
+    main_screen_shown "$screen" && return 0
+    [ "$(sed -n 2p <<<"$screen")" = "       $bar" ] &&
+        sed -n 3p <<<"$screen" | grep -qF "═ MEMORA Installation ═" &&
+        [[ "$(sed -n 22p <<<"$screen")" == "       $bar▒▒"* ]]
+}
+install_screen_right() {
+    local dir=$1 i screen last=""
+    for ((i = 0; i < 60; i++)); do
+        if ended_cleanly "$dir"; then return 0; fi
+        [ -e "$dir/status" ] && return 1
+        screen=$(term_screen)
+        if [ "$screen" = "$last" ]; then
+            install_screen_whole "$screen" && return 0
+            # Not the installer's: memora, started by the completion screen, on one of its
+            # own screens.
+            memora_screen_right "$dir" && return 0
+            echo "the installer's screen is not whole:" >&2
+            return 1
+        fi
+        last=$screen
+        sleep 3
+    done
+    echo "the installer's screen never stood still" >&2
+    return 1
+}
+
+screen_right() {
+    tm resize-window -t main -x 80 -y 25 2>/dev/null || true
+    sleep 0.5
+    if [ "$2" = install ]; then install_screen_right "$1"; else memora_screen_right "$1"; fi
 }
 
 done_rounds=0 crashes=0 bad_end=0 runs=0 quits=0
