@@ -144,48 +144,53 @@ say "launch to the first full screen (5 runs): $(IFS=';'; echo "${launches[*]}")
 # with the border still, the only other output is the clock once a second, and each key
 # goes out just after a clock tick. The pane's output runs through a fifo that this
 # script reads, so it wakes at the first byte instead of polling.
-make_dir "$WORK/keys" 0
-cp "$WORK/launch/Personal.Dat" "$WORK/keys/"
-mkfifo "$WORK/keys.go" "$WORK/keys.pipe"
-tm -f /dev/null new-session -d -s keys -x 80 -y 25 -c "$WORK/keys" \
-    "read _ <$(printf %q "$WORK/keys.go"); exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $(printf %q "$MEMORA")"
-tm pipe-pane -t keys -o "cat > $(printf %q "$WORK/keys.pipe")"
-exec 3<"$WORK/keys.pipe"
-sleep 0.3
-go keys
 drain() {
     local junk=""
     while IFS= read -r -d "" -t "$1" -N 65536 junk <&3 || [ -n "$junk" ]; do junk=""; done
 }
-sleep 1
-drain 0.3
-pid=$(pid_of keys)
-walls=()
-cpus=()
-for page in $(seq 2 21); do
-    drain 0.05
-    IFS= read -r -N 1 -t 2 junk <&3  # a clock tick
-    drain 0.02
-    c0=$(cpu_ns "$pid")
-    t0=$(now_ns)
-    tm send-keys -t keys Down
-    IFS= read -r -N 1 -t 2 junk <&3
-    t1=$(now_ns)
-    sleep 0.05
-    c1=$(cpu_ns "$pid")
-    walls+=("$(ms "$t0" "$t1")")
-    cpus+=("$(ms "$c0" "$c1")")
-done
+# key_replies NAME DIR KEY PROGRAM... : 20 presses of KEY; sets walls, cpus and peak.
+key_replies() {
+    local name=$1 dir=$2 key=$3 pid junk c0 c1 t0 t1 n
+    shift 3
+    mkfifo "$WORK/$name.go" "$WORK/$name.pipe"
+    tm -f /dev/null new-session -d -s "$name" -x 80 -y 25 -c "$dir" \
+        "read _ <$(printf %q "$WORK/$name.go"); exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $(printf '%q ' "$@")"
+    tm pipe-pane -t "$name" -o "cat > $(printf %q "$WORK/$name.pipe")"
+    exec 3<"$WORK/$name.pipe"
+    sleep 0.3
+    go "$name"
+    sleep 1
+    drain 0.3
+    pid=$(pid_of "$name")
+    walls=() cpus=()
+    for ((n = 0; n < 20; n++)); do
+        drain 0.05
+        IFS= read -r -N 1 -t 2 junk <&3  # a clock tick
+        drain 0.02
+        c0=$(cpu_ns "$pid")
+        t0=$(now_ns)
+        tm send-keys -t "$name" "$key"
+        IFS= read -r -N 1 -t 2 junk <&3
+        t1=$(now_ns)
+        sleep 0.05
+        c1=$(cpu_ns "$pid")
+        walls+=("$(ms "$t0" "$t1")")
+        cpus+=("$(ms "$c0" "$c1")")
+    done
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    tm pipe-pane -t "$name"
+    exec 3<&-
+}
+sorted() { printf '%s\n' "$@" | sort -n | tr '\n' ' '; }
+
+make_dir "$WORK/keys" 0
+cp "$WORK/launch/Personal.Dat" "$WORK/keys/"
+key_replies keys "$WORK/keys" Down "$MEMORA"
 first=$(printf 'Reminder %03d' 201)
 tm capture-pane -t keys -p | grep -qF "$first" || say "(the pages did not turn as expected)"
-wall_sorted=$(printf '%s\n' "${walls[@]}" | sort -n | tr '\n' ' ')
-cpu_sorted=$(printf '%s\n' "${cpus[@]}" | sort -n | tr '\n' ' ')
-say "Down to the next page (20 keys, border still): first byte of the reply, wall ms sorted: $wall_sorted"
-say "CPU per key in memora (the key, the redraw, and the idle steps of the same 50 ms), ms sorted: $cpu_sorted"
-peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+say "Down to the next page (20 keys, border still): first byte of the reply, wall ms sorted: $(sorted "${walls[@]}")"
+say "CPU per key in memora (the key, the redraw, and the idle steps of the same 50 ms), ms sorted: $(sorted "${cpus[@]}")"
 say "peak memory after launch and 20 pages: ${peak} kB (VmHWM)"
-tm pipe-pane -t keys
-exec 3<&-
 tm send-keys -t keys Escape
 tm send-keys -t launch5 Escape
 
@@ -227,9 +232,47 @@ if [ -x "$HERE/tmux_measure.sh" ]; then
 fi
 
 # --- calcurse alongside, when installed -------------------------------------------------------------
-if command -v calcurse >/dev/null && [ -x "$HERE/tmux_measure.sh" ]; then
-    say "calcurse, $IDLE s idle: $("$HERE/tmux_measure.sh" -t "$IDLE" -- calcurse \
-        | sed -n 's/^summary: *//p')"
+# The same 600 entries as its appointments, ten a day from today on, in a private data
+# folder; its reply to a key is l (the next day's appointments drawn).
+if command -v calcurse >/dev/null; then
+    cal_dir() {
+        local dir=$1 i day
+        mkdir -p "$dir"
+        for ((i = 1; i <= 600; i++)); do
+            day=$(date -d "+$(((i - 1) / 10)) days" +%m/%d/%Y)
+            echo "$day @ 12:00 -> $day @ 12:00 |$(printf 'Reminder %03d' "$i")"
+        done >"$dir/apts"
+    }
+    cal_dir "$WORK/cal"
+    # A first start writes its configuration, so the measured starts only read.
+    start calwarm "$WORK/cal" calcurse -D "$WORK/cal"
+    go calwarm
+    wait_out calwarm "Reminder 001"
+    sleep 0.5
+    tm kill-session -t calwarm
+    launches=()
+    for run in 1 2 3 4 5; do
+        name="cal$run"
+        start "$name" "$WORK/cal" calcurse -D "$WORK/cal"
+        t0=$(now_ns)
+        go "$name"
+        wait_out "$name" "OtherCmd"
+        wait_out "$name" "Reminder 001"
+        t1=$(now_ns)
+        pid=$(pid_of "$name")
+        sleep 0.3
+        launches+=("$(ms "$t0" "$t1") ms wall, $(ms 0 "$(cpu_ns "$pid")") ms CPU")
+        tm kill-session -t "$name"
+    done
+    say "calcurse, launch to the first full screen (5 runs): $(IFS=';'; echo "${launches[*]}")"
+    key_replies calkeys "$WORK/cal" l calcurse -D "$WORK/cal"
+    say "calcurse, l to the next day (20 keys): first byte of the reply, wall ms sorted: $(sorted "${walls[@]}")"
+    say "calcurse, CPU per key, ms sorted: $(sorted "${cpus[@]}"); peak memory ${peak} kB (VmHWM)"
+    tm kill-session -t calkeys
+    if [ -x "$HERE/tmux_measure.sh" ]; then
+        say "calcurse, $IDLE s idle: $("$HERE/tmux_measure.sh" -d "$WORK/cal" -t "$IDLE" -- calcurse -D "$WORK/cal" \
+            | sed -n 's/^summary: *//p')"
+    fi
 else
     say "calcurse: not installed, not measured"
 fi

@@ -77,6 +77,8 @@ class TerminalPlatform final : public Platform {
     KeyDecoder decoder_;
     std::deque<Key> keys_;
     MousePress presses_;
+    // When the terminal was last found to have nothing to read (monotonic seconds).
+    double input_seen_empty_ = -1.0;
 
     // What the terminal shows, so that only changes are sent.
     std::array<Cell, ROWS * COLS> shown_{};
@@ -118,12 +120,23 @@ TerminalPlatform::TerminalPlatform(std::unique_ptr<Files> files) : Platform(std:
 
 // Reads whatever the terminal has sent, without waiting. A terminal that has gone away
 // (hung up, closed) ends the program: nobody is left to answer it.
+//
+// One step of the main screen asks for keys and presses several times within a few
+// microseconds of a wait that has just found the terminal quiet; asking the kernel again
+// each time is most of an idle second's cost. Within a millisecond of that answer it
+// still stands: anything typed since is seen by the next wait's poll before it sleeps.
 void TerminalPlatform::pump_input() {
+    constexpr double still_quiet = 0.001;
+    if (monotonic() - input_seen_empty_ < still_quiet) {
+        take_events();
+        return;
+    }
     const int fd = tty::input_fd();
     for (;;) {
         pollfd p{fd, POLLIN, 0};
         const int n = ::poll(&p, 1, 0);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) input_seen_empty_ = monotonic();
         if (n <= 0) break;
         if (!(p.revents & POLLIN)) {
             if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw EndProgram{};
@@ -179,6 +192,7 @@ void TerminalPlatform::wait_input(double seconds) {
         pollfd fds[2] = {{tty::input_fd(), POLLIN, 0}, {tty::wake_fd(), POLLIN, 0}};
         const int n = ::poll(fds, 2, poll_ms(until, monotonic()));
         if (n < 0 && errno != EINTR) throw EndProgram{};
+        if (n >= 0 && fds[0].revents == 0) input_seen_empty_ = monotonic();
         if (n > 0 && fds[1].revents) {
             answer_wakeups();
             flush_screen();
