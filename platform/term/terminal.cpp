@@ -122,9 +122,9 @@ TerminalPlatform::TerminalPlatform(std::unique_ptr<Files> files) : Platform(std:
 // (hung up, closed) ends the program: nobody is left to answer it.
 //
 // One step of the main screen asks for keys and presses several times within a few
-// microseconds of a wait that has just found the terminal quiet; asking the kernel again
-// each time is most of an idle second's cost. Within a millisecond of that answer it
-// still stands: anything typed since is seen by the next wait's poll before it sleeps.
+// microseconds of a wait that has just found the terminal quiet, and asking the kernel
+// again each time is a system call each. Within a millisecond of that answer it still
+// stands: anything typed since is seen by the next wait's poll before it sleeps.
 void TerminalPlatform::pump_input() {
     constexpr double still_quiet = 0.001;
     if (monotonic() - input_seen_empty_ < still_quiet) {
