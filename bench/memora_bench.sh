@@ -122,21 +122,27 @@ tm send-keys -t warm Escape
 sleep 0.5
 cp "$WORK/warm/Personal.Dat" "$WORK/launch/Personal.Dat"
 
-launches=()
-for run in 1 2 3 4 5; do
-    name="launch$run"
-    start "$name" "$WORK/launch" "$MEMORA"
-    t0=$(now_ns)
-    go "$name"
-    wait_out "$name" "ALT(H) for Help"
-    wait_out "$name" "Reminder 010"
-    t1=$(now_ns)
-    pid=$(pid_of "$name")
-    sleep 0.3
-    cpu=$(cpu_ns "$pid")
-    launches+=("$(ms "$t0" "$t1") ms wall, $(ms 0 "$cpu") ms CPU")
-    [ "$run" = 5 ] || { tm send-keys -t "$name" Escape; sleep 0.3; }
-done
+# launch_times PREFIX DIR TEXT1 TEXT2 PROGRAM... : five starts, each timed until both texts
+# have been drawn; sets launches.
+launch_times() {
+    local prefix=$1 dir=$2 first=$3 last=$4 run name t0 t1 pid
+    shift 4
+    launches=()
+    for run in 1 2 3 4 5; do
+        name="$prefix$run"
+        start "$name" "$dir" "$@"
+        t0=$(now_ns)
+        go "$name"
+        wait_out "$name" "$first"
+        wait_out "$name" "$last"
+        t1=$(now_ns)
+        pid=$(pid_of "$name")
+        sleep 0.3
+        launches+=("$(ms "$t0" "$t1") ms wall, $(ms 0 "$(cpu_ns "$pid")") ms CPU")
+        tm kill-session -t "$name"
+    done
+}
+launch_times launch "$WORK/launch" "ALT(H) for Help" "Reminder 010" "$MEMORA"
 say "launch to the first full screen (5 runs): $(IFS=';'; echo "${launches[*]}")"
 
 # --- a key's reply: Down to the next page drawn ------------------------------------------------
@@ -192,7 +198,6 @@ say "Down to the next page (20 keys, border still): first byte of the reply, wal
 say "CPU per key in memora (the key, the redraw, and the idle steps of the same 50 ms), ms sorted: $(sorted "${cpus[@]}")"
 say "peak memory after launch and 20 pages: ${peak} kB (VmHWM)"
 tm send-keys -t keys Escape
-tm send-keys -t launch5 Escape
 
 # --- an idle minute, border moving and still --------------------------------------------------
 make_dir "$WORK/moving" 1
@@ -250,20 +255,7 @@ if command -v calcurse >/dev/null; then
     wait_out calwarm "Reminder 001"
     sleep 0.5
     tm kill-session -t calwarm
-    launches=()
-    for run in 1 2 3 4 5; do
-        name="cal$run"
-        start "$name" "$WORK/cal" calcurse -D "$WORK/cal"
-        t0=$(now_ns)
-        go "$name"
-        wait_out "$name" "OtherCmd"
-        wait_out "$name" "Reminder 001"
-        t1=$(now_ns)
-        pid=$(pid_of "$name")
-        sleep 0.3
-        launches+=("$(ms "$t0" "$t1") ms wall, $(ms 0 "$(cpu_ns "$pid")") ms CPU")
-        tm kill-session -t "$name"
-    done
+    launch_times cal "$WORK/cal" "OtherCmd" "Reminder 001" calcurse -D "$WORK/cal"
     say "calcurse, launch to the first full screen (5 runs): $(IFS=';'; echo "${launches[*]}")"
     key_replies calkeys "$WORK/cal" l calcurse -D "$WORK/cal"
     say "calcurse, l to the next day (20 keys): first byte of the reply, wall ms sorted: $(sorted "${walls[@]}")"
