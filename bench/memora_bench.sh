@@ -64,6 +64,13 @@ start() {
     sleep 0.3
 }
 go() { echo >"$WORK/$1.go"; }
+# to_fifo NAME : the pane's output from now on through the fifo NAME.pipe instead of the
+# file, so that a reader wakes at its first byte.
+to_fifo() {
+    mkfifo "$WORK/$1.pipe"
+    tm pipe-pane -t "$1"
+    tm pipe-pane -t "$1" -o "cat > $(printf %q "$WORK/$1.pipe")"
+}
 pid_of() { tm display -p -t "$1" '#{pane_pid}'; }
 # wait_out NAME TEXT [FROM_BYTE] : until TEXT is in the pane's output after FROM_BYTE.
 wait_out() {
@@ -92,9 +99,7 @@ t0=$(now_ns)
 go base
 wait_out base ready
 t1=$(now_ns)
-mkfifo "$WORK/base.pipe"
-tm pipe-pane -t base
-tm pipe-pane -t base -o "cat > $(printf %q "$WORK/base.pipe")"
+to_fifo base
 exec 4<"$WORK/base.pipe"
 sleep 0.2
 echoes=()
@@ -158,12 +163,9 @@ drain() {
 key_replies() {
     local name=$1 dir=$2 key=$3 pid junk c0 c1 t0 t1 n
     shift 3
-    mkfifo "$WORK/$name.go" "$WORK/$name.pipe"
-    tm -f /dev/null new-session -d -s "$name" -x 80 -y 25 -c "$dir" \
-        "read _ <$(printf %q "$WORK/$name.go"); exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $(printf '%q ' "$@")"
-    tm pipe-pane -t "$name" -o "cat > $(printf %q "$WORK/$name.pipe")"
+    start "$name" "$dir" "$@"
+    to_fifo "$name"
     exec 3<"$WORK/$name.pipe"
-    sleep 0.3
     go "$name"
     sleep 1
     drain 0.3

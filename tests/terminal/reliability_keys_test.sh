@@ -140,13 +140,12 @@ memora_screen_right() {
 
 # At 80 x 25, the installer: once its timed lines and pauses are over (the screen still for
 # three seconds), one of its screens stands whole: the block with its frame, title and
-# shade, the abort question, or memora started by the completion screen. Its questions
-# take no Esc and its pauses keep the keys typed, so it is judged where it stands.
+# shade, or the abort question. Its questions take no Esc and its pauses keep the keys
+# typed, so it is judged where it stands.
 install_screen_whole() {
     local screen=$1 bar
     bar=$(printf '█%.0s' $(seq 65))
     grep -qF "Press 'V' to verify INSTALL ABORT" <<<"$screen" && return 0
-    main_screen_shown "$screen" && return 0
     [ "$(sed -n 2p <<<"$screen")" = "       $bar" ] &&
         sed -n 3p <<<"$screen" | grep -qF "═ MEMORA Installation ═" &&
         [[ "$(sed -n 22p <<<"$screen")" == "       $bar▒▒"* ]]
