@@ -1,14 +1,10 @@
 // The eight settings and "Memora.CFG": their defaults, reading, writing, and start-up's
 // reading with its trap (a file that cannot be read is replaced by the defaults).
 #pragma once
-#include <array>
-
 #include "core/run.h"
+#include "model/config_file.h"
 
 namespace memora {
-
-// The reading buffer: places 1..10 (place 0 unused).
-using ConfigBuffer = std::array<int, 11>;
 
 void CFGDEFAULTS(Run& r, ConfigBuffer& buffer);
 // Reads "Memora.CFG" into the buffer; throws RuntimeError when it cannot (missing file,
