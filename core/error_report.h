@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/run.h"
+#include "model/error_texts.h"
 
 namespace memora {
 
-std::string error_message(int number);
 void ERRREPORT(Run& r, int number);
 
 }  // namespace memora

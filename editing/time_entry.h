@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/run.h"
+#include "model/times.h"
 
 namespace memora {
 
@@ -18,8 +19,6 @@ void TIMEINP(Run& r, int hourFormat);
 // r.CURREM.timeText from r.CURREM.timeFraction in the format of r.cfg.TIMEFMT (12 is the
 // 12-hour format, anything else 24-hour); "" when the fraction is 0.
 void TIME2TXT(Run& r);
-// The text TIME2TXT makes for a fraction in the format TIMEFMT.
-std::string time_text(float fraction, int TIMEFMT);
 
 // The edit screen's looser reader: sets r.CURREM.timeFraction from the text and returns
 // true, or shows its message and returns false, leaving r.CURREM.timeFraction as it was.
