@@ -28,7 +28,7 @@ run: build
 # Every test, first under the address and undefined-behaviour sanitizers, then in the
 # release build (the terminal tests drive the release programs in tmux).
 test: build build-san
-	@cd $(SAN) && ctest -j $(JOBS) --output-on-failure -LE terminal
+	@cd $(SAN) && ctest -j $(JOBS) --output-on-failure -LE "terminal|e2e"
 	@cd $(REL) && ctest -j $(JOBS) --output-on-failure
 
 soak: build build-san
