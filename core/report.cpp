@@ -35,18 +35,31 @@ void report_heading(std::string& out) {
     out += titles + CRLF + rule + CRLF;
 }
 
+// A text as the printer gets it. A file may hold any byte in its texts (a note edited
+// elsewhere), and the screen shows each as its glyph; a printer would act on the controls
+// (a form feed, an escape sequence), so those print as "?" and the report's own line ends
+// and form feeds stay the only controls in the job.
+std::string report_text(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) c = '?';
+    }
+    return out;
+}
+
 std::string report_line(Run& r, int slot) {
     const Reminder& rem = r.table[slot];
     DateTexts t = SER2DATE(rem.date, r.cfg.DATEFMT);
     std::string line;
     report_at(line, 2, t.WDAYABBR);
     report_at(line, 8, t.SHORTDATE);
-    report_at(line, 18, rem.note1);
+    report_at(line, 18, report_text(rem.note1));
     // The dots bring every reference number to the same column; a note longer than the
     // column allows (only from an edited file) simply gets none.
     if (rem.note1.size() < 48) line += std::string(48 - rem.note1.size(), '.');
     report_at(line, 66, number_text(slot, 7));
-    report_at(line, 75, rem.status);
+    report_at(line, 75, report_text(rem.status));
     return line;
 }
 

@@ -111,7 +111,8 @@ public:
     // --- sound, files, printer ---------------------------------------------------------------
     virtual void bell() = 0;
     Files& files() { return *files_; }
-    // Sends the report's bytes as one print job; failures are RuntimeError 24, 27 or 57.
+    // Sends the report's bytes (code page 437, as a PC printer takes them) as one print
+    // job; failures are RuntimeError 24, 27 or 57.
     virtual void print_job(const std::string& bytes) = 0;
 
 protected:

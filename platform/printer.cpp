@@ -1,6 +1,8 @@
 // The printer: the report goes as one job to the system's print spooler, CUPS's `lp`,
-// started with a fixed argument list (never through a shell) and fed the bytes on its
-// standard input, for the default printer. The numbers users see:
+// started with a fixed argument list (never through a shell) and fed the text on its
+// standard input, for the default printer. The job says it is UTF-8 plain text: a queue
+// left to guess would take the letters from 128 up for whatever its own default is. The
+// numbers users see:
 //   24 DEVICE TIMEOUT   no spooler command to start, or it stops answering for a minute
 //   27 CHECK PRINTER    the spooler knows no default printer (also what lp says when the
 //                       print service itself is not running)
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
 
 extern char** environ;
@@ -77,8 +80,9 @@ pid_t spool_start(Fds& p) {
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    char lp[] = "lp", silent[] = "-s", title_opt[] = "-t", title[] = "Memora reminders";
-    char* argv[] = {lp, silent, title_opt, title, nullptr};
+    char lp[] = "lp", silent[] = "-s", title_opt[] = "-t", title[] = "Memora reminders",
+         option[] = "-o", format[] = "document-format=text/plain;charset=utf-8";
+    char* argv[] = {lp, silent, title_opt, title, option, format, nullptr};
 
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, "lp", &fa, &attr, argv, envp.data());
@@ -140,7 +144,21 @@ struct SigpipeBlocked {
 
 }  // namespace
 
-void spool_print_job(const std::string& bytes) {
+std::string spool_text(const std::string& cp437) {
+    std::string text;
+    text.reserve(cp437.size() + cp437.size() / 4);
+    for (const unsigned char c : cp437) {
+        if (c < 128) {
+            text += static_cast<char>(c);
+        } else {
+            text += cp437_utf8(c);
+        }
+    }
+    return text;
+}
+
+void spool_print_job(const std::string& report) {
+    const std::string bytes = spool_text(report);
     Fds p;
     if (::pipe2(p.fd, O_CLOEXEC) != 0 || ::pipe2(p.fd + 2, O_CLOEXEC) != 0)
         throw RuntimeError{DEVICE_IO};

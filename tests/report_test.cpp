@@ -87,6 +87,15 @@ TEST_F(Report, EuropeanOrderPrintsDayFirst) {
               HEADING + " Fri   8/3/96    x" + std::string(47, '.') + " 1       ON\r\n\f");
 }
 
+// Texts keep every byte a file gave them; the printer gets "?" for the controls among
+// them, so the report's CR LF and form feeds stay its only controls. Letters from 128 up
+// are code page 437 and go as they are.
+TEST_F(Report, ControlBytesInTextsPrintAsQuestionMarks) {
+    put({reminder(THU_7_MAR_96, "a\x07" "b\x0c\x1b[2J\x7f\x82\t", "O\rN")});
+    EXPECT_EQ(report_bytes(r), HEADING + " Thu   3/7/96    a?b??[2J?\x82?" + std::string(37, '.') +
+                                   " 1       O?N\r\n\f");
+}
+
 // A report line for slot s of the page tests: every reminder dated today, note "R<s>".
 std::string page_line(int s) {
     std::string note = "R" + std::to_string(s);

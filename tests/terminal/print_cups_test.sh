@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A real print: a private CUPS server for this test alone (its own folders, listening only
-# on a socket of its own), one queue that writes each job to a file and is the default;
-# memora prints from the main menu and the file must hold exactly the report's bytes.
-# Then the server goes away: the next print shows the printer error in the information
-# box and memora goes on.
+# on a free port of 127.0.0.1) with two queues that write each job to a file. Memora
+# prints from the main menu, notes with letters from 128 up among them: the raw queue's
+# file must hold exactly the report as UTF-8, and a text printer's queue, whose filter
+# reads the job as UTF-8 and writes it in the printer's ISO 8859-1, must come out with
+# the same letters. Then the server goes away: the next print shows the printer error in
+# the information box and memora goes on.
 source "$(dirname "$0")/lib.sh"
 
 for tool in cupsd lpadmin lp lpstat; do
@@ -15,19 +17,26 @@ done
 PATH="$PATH:/usr/sbin"
 cups_bin=$(dirname "$(dirname "$(command -v cupsd)")")/lib/cups
 [ -d "$cups_bin" ] || cups_bin=/usr/lib/cups
+if [ ! -x "$cups_bin/filter/texttotext" ]; then
+    echo "the text printer's filter is missing: install the package cups-filters"
+    exit 1
+fi
 
 memora="$MEMORA_BUILD/memora"
 cups="$TERM_WORK/cups"
-sock="$cups/sock"
 out="$TERM_WORK/printed"
 mkdir -p "$cups"/{spool,cache,state,tmp,logs,bin/backend} "$out" "$TERM_WORK/home"
-
+# Started as root, the server runs its filters and driver tool as its own unprivileged
+# user, which must reach its programs and write its temporary files.
+chmod go+x "$TERM_WORK" "$cups"
+chmod 1777 "$cups/tmp"
 # The spooler's messages and the printer's queue depend on nothing of the machine's own.
-export CUPS_SERVER="$sock" HOME="$TERM_WORK/home"
+export HOME="$TERM_WORK/home"
 unset PRINTER LPDEST
 
-cat >"$cups/cupsd.conf" <<EOF
-Listen $sock
+write_config() {
+    cat >"$cups/cupsd.conf" <<EOF
+Listen 127.0.0.1:$1
 LogLevel warn
 Browsing No
 BrowseLocalProtocols none
@@ -44,7 +53,7 @@ DefaultAuthType None
   </Limit>
 </Policy>
 EOF
-cat >"$cups/cups-files.conf" <<EOF
+    cat >"$cups/cups-files.conf" <<EOF
 ServerRoot $cups
 RequestRoot $cups/spool
 CacheDir $cups/cache
@@ -56,6 +65,7 @@ AccessLog $cups/logs/access_log
 ErrorLog $cups/logs/error_log
 PageLog $cups/logs/page_log
 EOF
+}
 # The server's own programs, with one backend of ours that writes each job to the file
 # its device address names (whole, then renamed, so a reader never sees half a job).
 for d in "$cups_bin"/*; do [ "$(basename "$d")" = backend ] || ln -s "$d" "$cups/bin/"; done
@@ -78,69 +88,108 @@ stop_cupsd() {
 }
 trap 'stop_cupsd; term_cleanup' EXIT
 
-cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" 2>"$cups/logs/stderr" &
-cupsd_pid=$!
+# A port nothing answers on (bash's own connect to 127.0.0.1). Another program may take
+# it before cupsd binds it: then cupsd ends, and the next try takes another port.
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 running() { lpstat -r 2>/dev/null | grep -qx "scheduler is running"; }
-for ((i = 0; i < 100; i++)); do running && break; sleep 0.1; done
+for ((try = 0; try < 10; try++)); do
+    port=$((20000 + RANDOM % 40000))
+    port_taken "$port" && continue
+    write_config "$port"
+    export CUPS_SERVER="127.0.0.1:$port"
+    cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" 2>"$cups/logs/stderr" &
+    cupsd_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        running && break
+        kill -0 "$cupsd_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    running && break
+    stop_cupsd
+done
 if ! running; then
     echo "the private CUPS server did not start:"
     cat "$cups/logs/stderr" "$cups/logs/error_log" 2>/dev/null
     exit 1
 fi
-# A raw queue passes the bytes through untouched (lpadmin warns that raw queues are
-# deprecated; its messages go to the log unless it fails).
+# A raw queue passes the bytes through untouched; the text printer's queue (cups-filters'
+# generic text-only driver) converts the text to the printer's character set. lpadmin
+# warns that raw queues and drivers are deprecated; its messages go to the log unless it
+# fails.
 make_queue() {
-    lpadmin -p memora-test -E -v "tofile:$out/job" -m raw 2>"$cups/logs/lpadmin" ||
-        { cat "$cups/logs/lpadmin"; return 1; }
+    lpadmin "$@" 2>"$cups/logs/lpadmin" && return 0
+    cat "$cups/logs/lpadmin" "$cups/logs/error_log" 2>/dev/null
+    return 1
 }
-check "a queue that writes to a file" make_queue
-check "it is the default printer" lpadmin -d memora-test
+check "a raw queue that writes to a file" make_queue -p memora-raw -E -v "tofile:$out/raw" -m raw
+check "a text printer's queue in ISO 8859-1" make_queue -p memora-text -E \
+    -v "tofile:$out/text" -m drv:///cupsfilters.drv/textonly.ppd -o PrinterEncoding=ISO-8859-1
+check "the raw queue is the default printer" lpadmin -d memora-raw
 
 # --- the reminders and the report they make ----------------------------------------------
 # Today is Saturday 3 February 2001; yesterday's reminder stays off the report, the
-# temporarily deleted one is on it.
+# temporarily deleted one is on it. The notes hold code page 437 letters: e acute 130,
+# u umlaut 129, the pound sign 156.
 dir="$TERM_WORK/memora"
 mkdir -p "$dir"
-record() { printf ' %s \r\n 0 \r\n\r\n 0 \r\nOT\r\n%s\r\n%s\r\n\r\n\r\n' "$@"; }
+record() { printf ' %s \r\n 0 \r\n\r\n 0 \r\nOT\r\n%s\r\n%b\r\n\r\n\r\n' "$@"; }
 {
     record 36924 ON Yesterday
-    record 36932 ON Dentist
-    record 36936 TD Valentine
+    record 36932 ON 'Caf\x82 au lait'
+    record 36936 TD 'M\x81ller \x9c5'
 } >"$dir/Personal.Dat"
 printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n' >"$dir/MEMORA.CFG"
 
 dots() { printf "%${1}s" "" | tr ' ' .; }
+# The dots follow the notes' length in letters, as the printer lays them out.
 expected() {
     printf '\r\n'
     printf ' Day     Date%19s-Note-%25s Ref #  Status\r\n' "" ""
     printf ' %s\r\n' "$(printf '%75s' "" | tr ' ' =)"
-    printf ' Sat   2/10/01   Dentist%s 2       ON\r\n' "$(dots 41)"
-    printf ' Wed   2/14/01   Valentine%s 3       TD\r\n' "$(dots 39)"
+    printf ' Sat   2/10/01   Caf\xc3\xa9 au lait%s 2       ON\r\n' "$(dots 36)"
+    printf ' Wed   2/14/01   M\xc3\xbcller \xc2\xa35%s 3       TD\r\n' "$(dots 39)"
     printf '\f'
 }
 
-term_start "$dir" env CUPS_SERVER="$sock" HOME="$HOME" faketime -f "'@2001-02-03 10:00:00'" "$memora"
+term_start "$dir" env CUPS_SERVER="$CUPS_SERVER" HOME="$HOME" faketime -f "'@2001-02-03 10:00:00'" "$memora"
 check "main screen" term_wait "Current Reminder file>>" 10
-term_keys M-m
-check "main menu" term_wait "Print Reminders" 5
-term_keys p
-waited=0
-while [ ! -e "$out/job" ] && [ $waited -lt 200 ]; do sleep 0.1; waited=$((waited + 1)); done
-check "the job reached the printer" test -e "$out/job"
-check "exactly the report's bytes" cmp "$out/job" <(expected)
+
+# print_to FILE : Print from the main menu; waits for the job's file.
+print_to() {
+    local waited=0
+    term_keys M-m
+    term_wait "Print Reminders" 5 >/dev/null
+    term_keys p
+    while [ ! -e "$1" ] && [ $waited -lt 200 ]; do sleep 0.1; waited=$((waited + 1)); done
+    test -e "$1"
+}
+no_box() { ! term_screen | grep -qF -- '-Information-'; }
+check "the job reached the raw queue" print_to "$out/raw"
+check "exactly the report's bytes, as UTF-8" cmp "$out/raw" <(expected)
+check "the job is valid UTF-8" iconv -f UTF-8 -t UTF-8 "$out/raw" -o /dev/null
 check "back on the main screen" term_wait "Current Reminder file>>" 5
-check "no error box" bash -c "! tmux -L '$TERM_SOCKET' capture-pane -t main -p | grep -qF -- '-Information-'"
+check "no error box" no_box
+
+# The text printer's filter decodes the job as UTF-8 (of a job that is not, it prints
+# nothing) and writes e acute as 233, u umlaut as 252, the pound sign as 163.
+lpadmin -d memora-text
+check "the job reached the text printer's queue" print_to "$out/text"
+has_text() { LC_ALL=C grep -qaF -- "$1" "$out/text"; }
+check "its filter read the note with e acute" has_text $'Caf\xe9 au lait'
+check "and the one with u umlaut and the pound sign" has_text $'M\xfcller \xa35'
+check "back on the main screen after the second print" term_wait "Current Reminder file>>" 5
+check "no error box after the second print" no_box
 
 # --- without a reachable spooler --------------------------------------------------------
 stop_cupsd
-rm -f "$out/job"
+rm -f "$out/raw" "$out/text"
 term_keys M-m
 check "main menu again" term_wait "Print Reminders" 5
 term_keys p
 check "the information box" term_wait "-Information-" 10
 check "names the printer error" term_wait " CHECK PRINTER " 2
 check "the box goes away and the main screen is back" term_wait_gone "-Information-" 10
-check "nothing printed" test ! -e "$out/job"
+check "nothing printed" test ! -e "$out/raw" -a ! -e "$out/text"
 term_keys Escape
 check "memora goes on and quits normally" term_wait "[exited] 0" 10
 
