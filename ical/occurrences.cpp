@@ -1,0 +1,55 @@
+// Occurrences of the reminders in a range of days.
+#include "ical/occurrences.h"
+
+#include <algorithm>
+
+#include "model/schedule.h"
+
+namespace memora::ical {
+
+namespace {
+
+bool repeats(const std::string& kind) {
+    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" ||
+           weekday_of_code(kind) >= 0;
+}
+
+}  // namespace
+
+std::vector<Occurrence> occurrences_in_range(ReminderBook& book, double today, double first,
+                                             int days) {
+    // The file may not have seen memora since some days: its weekly reminder still stands
+    // on last week's date. The pass memora would run brings every reminder to its next
+    // date, exactly as the main screen would show it.
+    const double passDay = std::min(today, first);
+    book.count = update_pass(*book.table, book.count, passDay);
+    book.count = sort_and_compact(*book.table, book.count);
+
+    const double last = first + days - 1;
+    std::vector<Occurrence> list;
+    for (int i = 1; i <= book.count; ++i) {
+        const Reminder& rem = (*book.table)[i];
+        if (rem.date < 1 || rem.status == "TD") continue;
+        const bool copy = rem.warnMinutes >= PASTMARK;
+        if (copy || !repeats(rem.kind)) {
+            if (rem.date >= first && rem.date <= last) list.push_back({rem.date, &rem});
+            continue;
+        }
+        // Each later date is the one the next update pass would give, counted from the
+        // day after the previous occurrence.
+        Reminder step = rem;
+        while (step.date <= last) {
+            if (step.date >= first) list.push_back({step.date, &rem});
+            const double next = next_date(step.date + 1, step);
+            if (next <= step.date) break;  // no rule moves it on
+            step.date = next;
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Occurrence& a, const Occurrence& b) {
+        return a.date + static_cast<double>(a.rem->timeFraction) <
+               b.date + static_cast<double>(b.rem->timeFraction);
+    });
+    return list;
+}
+
+}  // namespace memora::ical
