@@ -53,6 +53,8 @@ int main() {
     std::string reason;
     try {
         auto io = platform::term::open_terminal(dir);
+        // The program never started; the reason is the one line already printed.
+        if (!io) return 1;
         auto r = std::make_unique<Run>(*io);
         try {
             run_memora(*r);

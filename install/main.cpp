@@ -13,6 +13,7 @@ int main() {
     const auto here = std::filesystem::current_path();
     try {
         auto io = platform::term::open_terminal(here);
+        if (!io) return 1;  // the one line that says why is printed
         platform::Dos dos(platform::Dos::home_drives(), here);
         install::InstallRun r{*io, dos};
         r.releaseTerminal = [] { platform::term::close_terminal(); };

@@ -346,7 +346,7 @@ void TerminalPlatform::flush_screen() {
 }  // namespace
 
 std::unique_ptr<Platform> open_terminal(const std::filesystem::path& dir) {
-    if (!tty::start()) throw EndProgram{1};
+    if (!tty::start()) return nullptr;
     return std::make_unique<TerminalPlatform>(std::make_unique<Files>(dir));
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/term/curses_inc.h"
+#include "platform/term/term_type.h"
 
 namespace memora::platform::term::tty {
 
@@ -191,6 +192,13 @@ bool start() {
     g.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "%s: needs a terminal\n", program_invocation_short_name);
+        return false;
+    }
+    // A type curses cannot drive is refused before anything is sent or any mode changes:
+    // one line, and the terminal as it was.
+    const std::string refusal = terminal_type_refusal(std::getenv("TERM"));
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, refusal.c_str());
         return false;
     }
     g.saved_ok = tcgetattr(STDOUT_FILENO, &g.saved) == 0;

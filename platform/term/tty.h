@@ -8,8 +8,9 @@
 
 namespace memora::platform::term::tty {
 
-// Sets the locale, starts curses and installs the handlers. Prints why and returns false
-// when there is no usable terminal.
+// Sets the locale, starts curses and installs the handlers. Prints why, in one line, and
+// returns false when there is no usable terminal (no terminal at all, or a type curses
+// cannot drive); the terminal is then untouched.
 bool start();
 // Gives the terminal back in its normal mode; safe to call more than once.
 void stop();

@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         auto io = platform::term::open_terminal(std::filesystem::current_path());
+        if (!io) return 1;
         if (argc == 6 && std::string(argv[1]) == "--limits") {
             const int top = std::atoi(argv[2]), left = std::atoi(argv[3]);
             const int bottom = std::atoi(argv[4]), right = std::atoi(argv[5]);
