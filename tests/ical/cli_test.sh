@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# memora-ical's command-line conventions: --help and --version, the three exit statuses,
+# messages on standard error in the house form, -C and -f, the run lock for the commands
+# that write, and what `cmake --install` puts where.
+set -euo pipefail
+: "${MEMORA_ICAL:?set by ctest}" "${MEMORA_BUILD:?set by ctest}"
+work=$(mktemp -d "${TMPDIR:-/tmp}/memora-ical-cli-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+FAILURES=0
+check() {
+    local name=$1
+    shift
+    if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
+}
+# status EXPECTED ARGS... : memora-ical ends with that status; its error output in $work/err.
+status() {
+    local want=$1 got=0
+    shift
+    "$MEMORA_ICAL" "$@" >"$work/out" 2>"$work/err" || got=$?
+    [ "$got" -eq "$want" ] || { echo "status $got for: $*" >&2; cat "$work/err" >&2; return 1; }
+}
+err_is() { grep -qxF -- "$1" "$work/err"; }
+
+check "--help prints the usage and succeeds" status 0 --help
+check "the usage names every command" \
+    bash -c 'for c in export import agenda sync notify; do grep -q "^  $c" "$0" || exit 1; done' "$work/out"
+check "--version" status 0 --version
+check "the version line" grep -qx "memora-ical [0-9.]*" "$work/out"
+check "a command's --help" status 0 agenda --help
+check "no command is a usage error" status 2
+check "an unknown command is a usage error" status 2 frobnicate
+check "the message is in the house form" err_is 'memora-ical: unknown command "frobnicate"'
+check "an unknown option is a usage error" status 2 agenda --bogus
+check "a missing option argument is a usage error" status 2 agenda --days
+check "an unknown reminder file is a usage error" status 2 -f Holidays agenda
+check "a missing data directory is a failure" status 1 -C "$work/nowhere" agenda
+check "it names the directory" grep -q "nowhere" "$work/err"
+
+# -f and ActFile.Dat: the record picks the file, -f overrides it, in any case and with .Dat.
+dir="$work/data"
+mkdir -p "$dir"
+printf 'Business.Dat\r\n 1 \r\n' >"$dir/ActFile.Dat"
+echo "12/28/26||0|OT|ON|Business lunch||" | "$MEMORA_MAKE_REMINDERS" "$dir" Business.Dat
+echo "12/28/26||0|OT|ON|Personal errand||" | "$MEMORA_MAKE_REMINDERS" "$dir" Personal.Dat
+agenda() { faketime "2026-12-28 08:00:00" "$MEMORA_ICAL" -C "$dir" "$@" agenda; }
+check "ActFile.Dat picks the active file" grep -q "Business lunch" <(agenda)
+check "-f picks another" grep -q "Personal errand" <(agenda -f personal.dat)
+check "-f after the command" grep -q "Personal errand" \
+    <(faketime "2026-12-28 08:00:00" "$MEMORA_ICAL" -C "$dir" agenda -f PERSONAL)
+
+# A damaged reminder file: a failure naming the file, and the file left as it was.
+printf ' 36527 \r\n' >"$dir/Misc.Dat"
+check "a damaged file is a failure" status 1 -C "$dir" -f Misc agenda
+check "the message names the file and the fault" \
+    err_is "memora-ical: cannot read Misc.Dat: run-time error 62 (INPUT PAST END)"
+
+# The run lock: memora holds an exclusive flock on its directory while it runs. A reading
+# command still works; a writing one refuses and changes nothing.
+flock -x "$dir" sleep 30 &
+holder=$!
+for _ in $(seq 50); do flock -xn "$dir" true 2>/dev/null || break; sleep 0.05; done
+before=$(md5sum "$dir"/*.Dat)
+check "agenda reads while memora runs" grep -q "Business lunch" <(agenda)
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nEND:VCALENDAR\r\n' >"$work/empty.ics"
+check "import refuses while memora runs" status 1 -C "$dir" import "$work/empty.ics"
+check "it says why" err_is "memora-ical: memora is running in $dir"
+check "sync refuses while memora runs" status 1 -C "$dir" sync "$work/vdir"
+check "nothing was written" [ "$before" = "$(md5sum "$dir"/*.Dat)" ]
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+
+# cmake --install: both programs and both manual pages.
+prefix="$work/prefix"
+cmake --install "$MEMORA_BUILD" --prefix "$prefix" >/dev/null
+check "memora-ical is installed" test -x "$prefix/bin/memora-ical"
+check "its manual page is installed" test -f "$prefix/share/man/man1/memora-ical.1"
+check "memora's manual page is installed" test -f "$prefix/share/man/man1/memora.1"
+
+if [ "$FAILURES" -ne 0 ]; then echo "$FAILURES check(s) failed"; exit 1; fi
+echo "all checks passed"
