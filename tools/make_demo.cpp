@@ -1,28 +1,19 @@
 // Writes the files shipped in the distribution folder: "ActFile.Dat" naming Personal.Dat,
 // and "Demo.Dat" with a few sample reminders of every kind, dated from today.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "core/run.h"
 #include "core/store.h"
 #include "dates/calendar.h"
 #include "dates/schedule.h"
+#include "model/active_file.h"
+#include "model/reminder_file.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/script/script_platform.h"
-
-namespace {
-
-void write(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) {
-        std::fprintf(stderr, "make_demo: cannot write %s\n", p.c_str());
-        std::exit(1);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace memora;
@@ -82,7 +73,16 @@ int main(int argc, char** argv) {
                      [](const Reminder& a, const Reminder& b) {
                          return a.date + a.timeFraction < b.date + b.timeFraction;
                      });
-    write(dir / "Demo.Dat", format_reminder_file(r.table, n));
-    write(dir / "ActFile.Dat", " Personal.Dat\r\n" + number_text(0, 7) + "\r\n");
+    // Both through the files the program itself writes with, the record by the code that
+    // records a choice of file, so the folder holds exactly what memora would.
+    platform::Files dist(dir);
+    try {
+        dist.replace("Demo.Dat", format_reminder_file(r.table, n));
+        write_active_file(dist, REMINDER_FILES[0].name, 0);
+    } catch (const RuntimeError& e) {
+        std::fprintf(stderr, "make_demo: cannot write into %s (run-time error %d)\n", dir.c_str(),
+                     e.number);
+        return 1;
+    }
     return 0;
 }

@@ -21,7 +21,10 @@ check "completion screen" term_wait "Installation of MEMORA is complete!" 20
 check "program copied" test -x "$home/MEMORA/memora"
 check "installer copied" test -f "$home/MEMORA/install"
 check "demo file copied" test -f "$home/MEMORA/Demo.Dat"
-check "active-file record copied" test -f "$home/MEMORA/ActFile.Dat"
+# The record exactly as memora writes it when Personal.Dat is chosen.
+actfile() { printf 'Personal.Dat\r\n 0 \r\n'; }
+check "the shipped active-file record names Personal.Dat, index 0" cmp -s "$dist/ActFile.Dat" <(actfile)
+check "active-file record copied" cmp -s "$home/MEMORA/ActFile.Dat" <(actfile)
 check "batch file in the home directory" \
     cmp -s "$home/MEMORA.BAT" <(printf '@ECHO OFF\r\nCD C:\\MEMORA\r\nMEMORA.EXE\r\n')
 check "no batch file left in the distribution folder" test ! -e "$dist/MEMORA.BAT"
