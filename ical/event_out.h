@@ -1,8 +1,21 @@
 // A reminder as an iCalendar VEVENT (RFC 5545), and the calendar texts export writes.
+// Builds on the model (the kinds' rules in model/schedule.h) and libical, which makes
+// every property, escapes the texts and folds the lines.
 //
-// Each reminder kind maps onto an RRULE whose dates are exactly the dates memora's own
-// update pass gives; see docs/ical.md for the table.
+// Each kind maps onto an RRULE whose dates are exactly the dates memora's own update pass
+// gives (docs/ical.md has the table):
+//   OT  no RRULE               WK  FREQ=WEEKLY           BW  FREQ=WEEKLY;INTERVAL=2
+//   YR  FREQ=YEARLY, and for 29 February FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29
+//   MN  FREQ=MONTHLY;BYDAY=nDD, n = week of the month 1-4 (a fifth week counts as the fourth)
+//   SU..SA  FREQ=MONTHLY;BYDAY=-1DD (the last such weekday of the month)
+// DTSTART is always a date of the rule, as RFC 5545 wants it. Where memora's first date is
+// off the rule (a monthly reminder in a fifth week, a last-weekday reminder dated on some
+// other day) that date comes first as an RDATE, and DTSTART is the date the update pass
+// moves the reminder on to.
 #pragma once
+#include <ctime>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,18 +24,58 @@
 
 namespace memora::ical {
 
-// The reminder's UID: the same for as long as the reminder is the same reminder — through
-// the update pass moving it on, a temporary delete and its return, and any re-sort — and
-// different for reminders that differ in kind, time, notes or the dates they fall on.
+// The prefix of every UID memora-ical makes; export --vdir removes only stale .ics files
+// whose name starts with it.
+inline constexpr const char* UID_PREFIX = "memora-";
+
+// The reminder's UID: "memora-" and 16 hex digits of a 64-bit FNV-1a hash over the kind,
+// the phase of its rule, its minute of the day and its three notes (as stored, code page
+// 437). The phase is what every date of the chain shares: the date itself for a one-time
+// reminder, the weekday for WK, the date mod 14 for BW, month and day for YR, week of the
+// month (5 counted as 4) and weekday for MN, nothing beyond the code for SU..SA.
+// Status, warning and the date's place on the chain are left out, so the UID stays the
+// same through the update pass moving the reminder on, its past-occurrence copy being
+// made, a temporary delete and its return, a change of the warning, and any re-sort.
+// A pure function of the reminder: import and sync recognise a reminder by it.
 std::string reminder_uid(const Reminder& rem);
 
-// The reminder's VEVENT with this UID, or nullptr for one that is not exported: an empty
-// slot or a past-occurrence copy. A temporarily deleted reminder starts at its next
-// occurrence from `today`.
-ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double today);
+// Whether the reminder becomes an event: not an empty slot, not a past-occurrence copy,
+// and not a temporarily deleted one-time reminder (it has no occurrence left to show).
+bool is_exported(const Reminder& rem);
 
-// One VCALENDAR (VERSION 2.0, PRODID) holding these events, CR LF line ends, lines folded
-// at 75 octets.
-std::string calendar_text(const std::vector<ComponentPtr>& events);
+// The dates of a reminder's event.
+struct EventDates {
+    double start = 0;               // DTSTART: the first date on the kind's rule
+    std::optional<double> first;    // RDATE: memora's own first date, where it is off the rule
+    std::optional<double> hidden;   // the date a temporary delete hides (X-MEMORA-HIDDEN)
+};
+// A temporarily deleted reminder starts at its next occurrence after the hidden date (or
+// from `today`, when that date has already passed): the occurrence it hides is left out.
+EventDates event_dates(const Reminder& rem, double today);
+
+// The RRULE value for a kind with its rule starting on `start` ("FREQ=WEEKLY", ...);
+// "" for a one-time reminder or a kind no rule knows.
+std::string kind_rrule(const std::string& kind, double start);
+
+// The reminder's VEVENT with this UID, stamped (DTSTAMP) at `stamp`; nullptr for one that
+// is not exported.
+ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double today,
+                            std::time_t stamp);
+
+// One exported reminder: its slot, its UID (unique within the export) and its event.
+struct ExportedEvent {
+    int slot = 0;
+    std::string uid;
+    ComponentPtr event;
+};
+// The events of slots 1..count in slot order. Reminders sharing one reminder_uid (the
+// same reminder entered twice) get "-2", "-3", ... appended, in the order of their date,
+// time, warning and status, so a re-sort never hands a suffix to another of them.
+std::vector<ExportedEvent> reminder_events(const ReminderTable& table, int count, double today,
+                                           std::time_t stamp);
+
+// One VCALENDAR (VERSION 2.0, PRODID) holding copies of these events: CR LF line ends,
+// lines folded at 75 octets, never inside a UTF-8 sequence.
+std::string calendar_text(std::span<const ComponentPtr> events);
 
 }  // namespace memora::ical

@@ -1,8 +1,170 @@
-// memora-ical export.
+// memora-ical export: the active reminder file as one calendar (standard output or -o
+// FILE), or as a vdir (--vdir DIR: one .ics file per reminder, named by its UID). Export
+// only reads the data directory, so it needs no run lock and works while memora runs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "ical/commands.h"
+#include "ical/event_out.h"
 
 namespace memora::ical {
 
-int export_command(CommandArgs&) { throw Failure{"export: not built yet"}; }
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* USAGE =
+    "Usage: memora-ical [-C DIR] [-f NAME] export [-o FILE | --vdir DIR]\n"
+    "The reminders of the active reminder file as iCalendar (RFC 5545).\n"
+    "\n"
+    "  -o, --output FILE   write one calendar to FILE (default: standard output)\n"
+    "      --vdir DIR      write one .ics file per reminder into DIR, named by its UID;\n"
+    "                      memora's earlier files there that no reminder makes any more\n"
+    "                      are removed, every other file is left alone\n"
+    "  -C, --directory DIR, -f, --file NAME, -h, --help   as for every command\n";
+
+constexpr int OPT_VDIR = 1000;
+
+std::string system_error_text(int err) { return std::strerror(err); }
+
+// Writes the bytes to a new temporary file beside `target`, flushes it to disk and renames
+// it over `target`: a reader sees the old file or the new one, never a part.
+void replace_file(const fs::path& target, const std::string& bytes) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmp = (dir / ".memora-export-XXXXXX").string();
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) throw Failure{"cannot write " + target.string() + ": " + system_error_text(errno)};
+    const auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw Failure{"cannot write " + target.string() + ": " + system_error_text(err)};
+    };
+    // mkstemp makes the file private; a calendar file is as readable as any other file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) fail(errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        throw Failure{"cannot write " + target.string() + ": " + system_error_text(err)};
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        throw Failure{"cannot write " + target.string() + ": " + system_error_text(err)};
+    }
+}
+
+// The file's bytes, or nothing when it cannot be read.
+std::optional<std::string> read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The calendar text without its DTSTAMP lines: two exports of an unchanged reminder differ
+// only there.
+std::string without_stamp(const std::string& text) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(pos, 8, "DTSTAMP:") != 0) out.append(text, pos, end - pos);
+        pos = end;
+    }
+    return out;
+}
+
+// One file per reminder. A file whose reminder has not changed is left as it is (its
+// DTSTAMP then says when the reminder last changed, and sync tools see nothing new);
+// memora's files that no reminder makes any more go; other files stay.
+void write_vdir(const fs::path& dir, std::vector<ExportedEvent>& events) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) throw Failure{"cannot write to " + dir.string() + ": not a directory"};
+
+    std::set<std::string> names;
+    for (ExportedEvent& e : events) {
+        const std::string name = e.uid + ".ics";
+        names.insert(name);
+        const std::string text = calendar_text(std::span<const ComponentPtr>(&e.event, 1));
+        const std::optional<std::string> old = read_file(dir / name);
+        if (old && without_stamp(*old) == without_stamp(text)) continue;
+        replace_file(dir / name, text);
+    }
+
+    const std::string prefix = UID_PREFIX;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours = name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+                          name.compare(name.size() - 4, 4, ".ics") == 0;
+        if (!ours || names.count(name) || !entry.is_regular_file(ec)) continue;
+        if (!fs::remove(entry.path(), ec) && ec)
+            throw Failure{"cannot remove " + entry.path().string() + ": " + ec.message()};
+    }
+    if (ec) throw Failure{"cannot read " + dir.string() + ": " + ec.message()};
+}
+
+void write_stdout(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw Failure{"cannot write to standard output: " + system_error_text(errno)};
+}
+
+}  // namespace
+
+int export_command(CommandArgs& args) {
+    std::string output, vdir;
+    const OptionTable table{"o:", {{"output", required_argument, nullptr, 'o'},
+                                   {"vdir", required_argument, nullptr, OPT_VDIR}}};
+    const std::vector<std::string> operands =
+        parse_command_line(args, table, USAGE, [&](int code, const char* arg) {
+            if (code == 'o') output = arg;
+            if (code == OPT_VDIR) vdir = arg;
+        });
+    if (!operands.empty()) throw UsageError{"export takes no operand (\"" + operands.front() + "\")"};
+    if (!output.empty() && !vdir.empty()) throw UsageError{"export takes -o or --vdir, not both"};
+
+    DataDir data(args.common);
+    ReminderBook book = data.load();
+    std::vector<ExportedEvent> events =
+        reminder_events(*book.table, book.count, data.today(), std::time(nullptr));
+
+    if (!vdir.empty()) {
+        write_vdir(vdir, events);
+        return EXIT_OK;
+    }
+    std::vector<ComponentPtr> components;
+    for (ExportedEvent& e : events) components.push_back(std::move(e.event));
+    const std::string text = calendar_text(components);
+    if (output.empty() || output == "-")
+        write_stdout(text);
+    else
+        replace_file(output, text);
+    return EXIT_OK;
+}
 
 }  // namespace memora::ical

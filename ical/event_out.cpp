@@ -1,0 +1,310 @@
+// Reminders as VEVENTs: the UID, the dates and RRULE of each kind, and the calendar text.
+#include "ical/event_out.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string_view>
+#include <tuple>
+
+#include "ical/text.h"
+#include "model/calendar.h"
+#include "model/schedule.h"
+
+namespace memora::ical {
+
+namespace {
+
+constexpr const char* PRODID = "-//Memora//memora-ical//EN";
+constexpr const char* MOREMARK = " *";
+constexpr int MINUTES_PER_DAY = 1440;
+
+long long whole(double serial) { return static_cast<long long>(std::floor(serial)); }
+int weekday_of(double serial) { return static_cast<int>(((whole(serial) % 7) + 7) % 7); }
+
+// The reminder's minute of the day, or -1 for a reminder without a time.
+int minute_of_day(const Reminder& rem) {
+    const int m = static_cast<int>(std::floor(MINUTES_PER_DAY * static_cast<double>(rem.timeFraction) + 0.5));
+    return m > 0 && m < MINUTES_PER_DAY ? m : -1;
+}
+
+bool is_one_time(const Reminder& rem) {
+    return rem.kind != "YR" && rem.kind != "MN" && rem.kind != "BW" && rem.kind != "WK" &&
+           weekday_of_code(rem.kind) < 0;
+}
+
+// Week of the month as the monthly rule keeps it: the fifth week is the fourth.
+int monthly_week(double serial) { return std::min(WEEKOFMONTH(SER2DATE(serial, DATEFMT_US).day), 4); }
+
+// Whether `date` is a date of the kind's rule when the rule starts there. Weekly, every
+// two weeks and annual rules start on any date; the monthly rule not in a fifth week, and
+// the last-weekday rule only on that weekday's last date in the month.
+bool on_rule(const std::string& kind, double date) {
+    if (kind == "MN") return WEEKOFMONTH(SER2DATE(date, DATEFMT_US).day) <= 4;
+    if (weekday_of_code(kind) >= 0) return LASTWKDAY(date, kind) == date;
+    return true;
+}
+
+// The phase of the reminder's rule: what every date of its chain has in common.
+long long rule_phase(const Reminder& rem) {
+    if (rem.kind == "WK") return ((whole(rem.date) % 7) + 7) % 7;
+    if (rem.kind == "BW") return ((whole(rem.date) % 14) + 14) % 14;
+    if (rem.kind == "YR") {
+        const DateTexts t = SER2DATE(rem.date, DATEFMT_US);
+        return t.month * 100 + t.day;
+    }
+    if (rem.kind == "MN") return monthly_week(rem.date) * 10 + weekday_of(rem.date);
+    if (weekday_of_code(rem.kind) >= 0) return 0;
+    return whole(rem.date);
+}
+
+// 64-bit FNV-1a: small, fixed for all time and the same on every machine.
+struct Fnv1a {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    void bytes(const std::string& s) {
+        for (unsigned char c : s) {
+            h ^= c;
+            h *= 0x100000001b3ULL;
+        }
+    }
+    // A field with its length first, so no two field lists hash the same bytes.
+    void field(const std::string& s) {
+        bytes(std::to_string(s.size()) + ":");
+        bytes(s);
+    }
+};
+
+icaltimetype ical_date(double serial, int minute) {
+    const DateTexts t = SER2DATE(serial, DATEFMT_US);
+    icaltimetype v = icaltime_null_time();
+    v.year = t.year;
+    v.month = t.month;
+    v.day = t.day;
+    if (minute < 0) {
+        v.is_date = 1;
+    } else {
+        v.hour = minute / 60;
+        v.minute = minute % 60;
+    }
+    return v;  // no zone: a floating local time, as memora's times are
+}
+
+std::string summary_text(const Reminder& rem) {
+    std::string note1 = rem.note1;
+    const std::string mark = MOREMARK;
+    // The marker only says that note 2 holds more; the calendar shows note 2 itself.
+    if (!rem.note2.empty() && note1.size() >= mark.size() &&
+        note1.compare(note1.size() - mark.size(), mark.size(), mark) == 0)
+        note1.resize(note1.size() - mark.size());
+    return cp437_to_utf8(note1);
+}
+
+// Notes 2 and 3 a line each; note 3's line also when note 2 is empty, so the two can be
+// told apart again.
+std::string description_text(const Reminder& rem) {
+    std::string text = cp437_to_utf8(rem.note2);
+    if (!rem.note3.empty()) text += "\n" + cp437_to_utf8(rem.note3);
+    return text;
+}
+
+// The alarm memora rings: a time, and a warning above 0 that is no past-occurrence mark.
+ComponentPtr display_alarm(int minutes, const std::string& text) {
+    ComponentPtr alarm{icalcomponent_new_valarm()};
+    icalcomponent_add_property(alarm.get(), icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icaltriggertype trigger{};
+    trigger.time = icaltime_null_time();
+    trigger.duration = icaldurationtype_null_duration();
+    trigger.duration.is_neg = 1;
+    trigger.duration.minutes = static_cast<unsigned int>(minutes);  // -PTnM, as entered
+    icalcomponent_add_property(alarm.get(), icalproperty_new_trigger(trigger));
+    icalcomponent_add_property(alarm.get(), icalproperty_new_description(text.c_str()));
+    return alarm;
+}
+
+// A continuation line starts with one blank; nothing else in a calendar text does.
+std::string unfolded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\r\n ") == 0 || text.compare(i, 3, "\r\n\t") == 0) {
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Folds every line at 75 octets (RFC 5545 3.1), CR LF and a blank before each
+// continuation, and never inside a UTF-8 sequence.
+std::string folded(std::string_view text) {
+    constexpr std::size_t LIMIT = 75;
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        std::size_t room = LIMIT;
+        while (line.size() > room) {
+            std::size_t cut = room;
+            while (cut > 1 && is_continuation_byte(line[cut])) --cut;
+            out.append(line.substr(0, cut));
+            out += "\r\n ";
+            line.remove_prefix(cut);
+            room = LIMIT - 1;  // the blank takes one octet of the continuation
+        }
+        out.append(line);
+        out += "\r\n";
+        pos = end + 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string reminder_uid(const Reminder& rem) {
+    Fnv1a hash;
+    hash.field(rem.kind);
+    hash.field(std::to_string(rule_phase(rem)));
+    hash.field(std::to_string(minute_of_day(rem)));
+    hash.field(rem.note1);
+    hash.field(rem.note2);
+    hash.field(rem.note3);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.h));
+    return std::string(UID_PREFIX) + hex;
+}
+
+bool is_exported(const Reminder& rem) {
+    if (rem.date < 1 || rem.warnMinutes >= PASTMARK) return false;
+    return !(rem.status == "TD" && is_one_time(rem));
+}
+
+EventDates event_dates(const Reminder& rem, double today) {
+    EventDates d;
+    double first = rem.date;
+    if (rem.status == "TD" && !is_one_time(rem)) {
+        d.hidden = rem.date;
+        first = next_date(std::max(rem.date + 1, today), rem);
+    }
+    d.start = first;
+    if (!is_one_time(rem) && !on_rule(rem.kind, first)) {
+        // The update pass of the day after moves it onto the rule.
+        Reminder moved = rem;
+        moved.date = first;
+        d.start = next_date(first + 1, moved);
+        d.first = first;
+    }
+    return d;
+}
+
+std::string kind_rrule(const std::string& kind, double start) {
+    if (kind == "WK") return "FREQ=WEEKLY";
+    if (kind == "BW") return "FREQ=WEEKLY;INTERVAL=2";
+    if (kind == "YR") {
+        const DateTexts t = SER2DATE(start, DATEFMT_US);
+        // memora moves 29 February on four years at a time.
+        return t.month == 2 && t.day == 29 ? "FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29"
+                                           : "FREQ=YEARLY";
+    }
+    if (kind == "MN")
+        return "FREQ=MONTHLY;BYDAY=" + std::to_string(monthly_week(start)) +
+               WEEKDAY_CODES[weekday_of(start)];
+    if (weekday_of_code(kind) >= 0) return "FREQ=MONTHLY;BYDAY=-1" + kind;
+    return "";
+}
+
+ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double today,
+                            std::time_t stamp) {
+    if (!is_exported(rem)) return nullptr;
+    const EventDates dates = event_dates(rem, today);
+    const int minute = minute_of_day(rem);
+    const std::string summary = summary_text(rem);
+    const std::string description = description_text(rem);
+
+    ComponentPtr event{icalcomponent_new_vevent()};
+    icalcomponent* ev = event.get();
+    icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(
+        ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
+    // An all-day DTSTART without DTEND lasts the day, a timed one is an instant (RFC 5545
+    // 3.6.1): what a reminder is.
+    icalcomponent_add_property(ev, icalproperty_new_dtstart(ical_date(dates.start, minute)));
+    const std::string rule = kind_rrule(rem.kind, dates.start);
+    if (!rule.empty())
+        icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
+    if (dates.first) {
+        icaldatetimeperiodtype rdate{};
+        rdate.time = ical_date(*dates.first, minute);
+        rdate.period = icalperiodtype_null_period();
+        icalproperty* p = icalproperty_new_rdate(rdate);
+        if (minute < 0) icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+        icalcomponent_add_property(ev, p);
+    }
+    icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
+    if (!description.empty())
+        icalcomponent_add_property(ev, icalproperty_new_description(description.c_str()));
+    if (dates.hidden) {
+        // Calendars ignore it; memora-ical reads back which date the reminder hides.
+        icalproperty* p = icalproperty_new_x(icaltime_as_ical_string(ical_date(*dates.hidden, -1)));
+        icalproperty_set_x_name(p, "X-MEMORA-HIDDEN");
+        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+        icalcomponent_add_property(ev, p);
+    }
+    if (minute >= 0 && rem.warnMinutes > 0)
+        icalcomponent_add_component(ev, display_alarm(rem.warnMinutes, summary).release());
+    return event;
+}
+
+std::vector<ExportedEvent> reminder_events(const ReminderTable& table, int count, double today,
+                                           std::time_t stamp) {
+    struct Entry {
+        int slot;
+        std::string uid;
+    };
+    std::vector<Entry> entries;
+    for (int slot = 1; slot <= std::min(count, MAXSLOTS); ++slot)
+        if (is_exported(table[slot])) entries.push_back({slot, reminder_uid(table[slot])});
+
+    // Reminders sharing a UID, in an order of their own fields, take the suffixes.
+    std::map<std::string, std::vector<int>> sharing;  // uid -> indexes into entries
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) sharing[entries[i].uid].push_back(i);
+    for (auto& [uid, members] : sharing) {
+        if (members.size() < 2) continue;
+        std::stable_sort(members.begin(), members.end(), [&](int a, int b) {
+            const Reminder& x = table[entries[a].slot];
+            const Reminder& y = table[entries[b].slot];
+            return std::tie(x.date, x.timeFraction, x.warnMinutes, x.status, x.timeText) <
+                   std::tie(y.date, y.timeFraction, y.warnMinutes, y.status, y.timeText);
+        });
+        for (std::size_t k = 1; k < members.size(); ++k)
+            entries[members[k]].uid = uid + "-" + std::to_string(k + 1);
+    }
+
+    std::vector<ExportedEvent> events;
+    for (const Entry& e : entries)
+        events.push_back({e.slot, e.uid, reminder_event(table[e.slot], e.uid, today, stamp)});
+    return events;
+}
+
+std::string calendar_text(std::span<const ComponentPtr> events) {
+    ComponentPtr calendar{icalcomponent_new_vcalendar()};
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(PRODID));
+    for (const ComponentPtr& event : events)
+        if (event) icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(event.get()));
+    IcalString text{icalcomponent_as_ical_string_r(calendar.get())};
+    if (!text) return {};
+    // libical folds too, but a line that ends right at its limit comes out folded inside
+    // its own CR LF ("...\r\r\n \n"), which no reader takes back; so its folds are undone
+    // and the lines folded again here.
+    return folded(unfolded(text.get()));
+}
+
+}  // namespace memora::ical
