@@ -2,6 +2,7 @@
 // shows them (for shell prompts, cron mail and status bars), or the same range as
 // iCalendar.
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "ical/commands.h"
@@ -67,8 +68,23 @@ double from_date(const std::string& text, const Config& cfg) {
                      " or 2026-12-28, not \"" + text + "\""};
 }
 
-std::string agenda_ics(const std::vector<Occurrence>&, double) {
-    throw Failure{"--ics: waiting for the export"};
+// Each occurrence as an event of its own day: the reminder's event with the date moved
+// there and no repeat rule, so a reader shows exactly the listed days.
+std::string agenda_ics(const std::vector<Occurrence>& list, double today) {
+    std::vector<ComponentPtr> events;
+    for (const Occurrence& o : list) {
+        Reminder day = *o.rem;
+        day.date = o.date;
+        day.kind = "OT";
+        day.status = "ON";
+        const DateTexts t = SER2DATE(o.date, DATEFMT_US);
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", t.year, t.month, t.day);
+        ComponentPtr event =
+            reminder_event(day, reminder_uid(*o.rem) + "-" + stamp, today, std::time(nullptr));
+        if (event) events.push_back(std::move(event));
+    }
+    return calendar_text(events);
 }
 
 }  // namespace

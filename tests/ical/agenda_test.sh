@@ -87,6 +87,28 @@ check "the last Thursday of January follows December's" \
 sorted=$(printf '%s\n' "$long" | cut -c1-16 | while read -r w; do date -d "${w#*-}" +%Y%m%d; done)
 check "lines in date order" [ "$sorted" = "$(sort <<<"$sorted")" ]
 
+# --ics: the same range as events of their own days, read back by python's icalendar (the
+# library khal reads with): one event per line of the agenda, on the same days, with the
+# same titles.
+ics_days() {
+    /usr/bin/python3 -c '
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(sys.stdin.read())
+for e in cal.walk("VEVENT"):
+    assert "RRULE" not in e, "an agenda event repeats"
+    print(e.decoded("DTSTART").strftime("%Y-%m-%d"), e["SUMMARY"])
+'
+}
+text_days() {
+    while IFS= read -r line; do
+        printf '%s %s\n' "$(date -d "$(cut -c5-16 <<<"$line" | tr -d ,)" +%Y-%m-%d)" \
+            "$(cut -c27- <<<"$line" | sed 's/ \*$//')"
+    done
+}
+check "--ics lists the agenda's days and titles" [ \
+    "$(cd "$dir" && faketime "$day" "$ical" agenda --days 35 --ics | ics_days)" = \
+    "$(text_days <<<"$long")" ]
+
 # --from in either form, and the usage errors.
 check "--from as a short date" \
     grep -q "^Fri-Jan 1, 2027    7:15A  New year, café$" \
