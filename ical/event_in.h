@@ -1,18 +1,33 @@
 // An iCalendar file read into reminders: parsing with its error report, and one VEVENT
-// or VTODO becoming a reminder.
+// or VTODO becoming a reminder. What becomes of each form is in docs/import.md.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "ical/calendar_scan.h"
 #include "ical/libical.h"
 #include "model/reminder.h"
 
 namespace memora::ical {
 
-// Parses a whole .ics text; Failure with a message naming the line of the first fault
-// ("line 12: ...") for a text that is not a well-formed calendar. `source` names the
-// input in messages.
-ComponentPtr parse_calendar(const std::string& text, const std::string& source);
+// A parsed calendar with the line bookkeeping that libical does not keep.
+struct ParsedCalendar {
+    ComponentPtr root;  // a VCALENDAR (or libical's XROOT holding several)
+    ScannedCalendar scan;
+    std::unordered_map<const icalcomponent*, std::size_t> scanned;  // into scan.components
+
+    // The line of a component's first `property` ("DTSTART"), or of its BEGIN when it has
+    // none or `property` is null.
+    int line_of(const icalcomponent* c, const char* property = nullptr) const;
+    // The VEVENTs and VTODOs, in file order.
+    std::vector<icalcomponent*> events() const;
+};
+
+// Parses a whole .ics text; Failure "SOURCE: line 12: ..." naming the line of the first
+// fault for a text that is not a well-formed calendar (structure, a value libical cannot
+// read, a date that does not exist, a time zone rule that is not yearly).
+ParsedCalendar parse_calendar(const std::string& text, const std::string& source);
 
 // How an event came in.
 enum class ImportHow {
@@ -23,13 +38,17 @@ enum class ImportHow {
 
 struct EventImport {
     ImportHow how = ImportHow::Skipped;
-    Reminder rem;                        // with status "ON"
-    std::string uid;                     // the event's UID ("" when it has none)
-    std::string summary;                 // for messages, UTF-8
-    std::vector<std::string> remarks;    // what was changed on the way ("note 1 cut to 40 characters")
+    Reminder rem;                      // with status "ON"
+    std::string uid;                   // the event's UID ("" when it has none)
+    std::string summary;               // for messages, UTF-8
+    std::string reason;                // why NextOccurrence or Skipped ("DAILY repeats cannot be kept")
+    std::vector<std::string> remarks;  // what was changed on the way ("note 1 cut to 40 characters")
+    int line = 0;                      // the line of the event's BEGIN
 };
 
-// One VEVENT or VTODO as a reminder, in the settings' time format, from `today` on.
-EventImport event_reminder(icalcomponent* event, const Config& cfg, double today);
+// One VEVENT or VTODO of `cal` as a reminder, in the settings' time format, from `today`
+// (a day serial) on. Local time is the process's time zone (TZ).
+EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, const Config& cfg,
+                           double today);
 
 }  // namespace memora::ical

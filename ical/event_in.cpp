@@ -1,0 +1,256 @@
+// One VEVENT or VTODO as a reminder: its date and time in local time, its kind, its
+// warning and its texts. docs/import.md says what becomes of each form and why.
+#include "ical/event_in.h"
+
+#include <cmath>
+
+#include "ical/recurrence_in.h"
+#include "ical/text.h"
+#include "model/calendar.h"
+#include "model/schedule.h"
+#include "model/times.h"
+
+namespace memora::ical {
+
+namespace {
+
+constexpr std::size_t NOTE1_PLACES = 40, DETAIL_PLACES = 44;
+constexpr int MAX_WARNING = 999;  // memora's warning field holds three digits
+constexpr const char* MOREMARK = " *";
+
+bool ends_with(const std::string& s, const char* tail) {
+    const std::string t(tail);
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// A text as the reminder file can hold it: code page 437, one line, no control bytes (a
+// TAB or a stray CR would reach the screen as a glyph or break the record).
+std::string note_text(const std::string& utf8, bool& lossy) {
+    std::string clean = utf8;
+    for (char& c : clean) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) c = ' ';
+    }
+    return utf8_to_cp437(clean, &lossy);
+}
+
+// Cuts a note to its places, with a remark when something was lost.
+std::string cut(std::string text, std::size_t places, const char* which, std::vector<std::string>& remarks) {
+    if (text.size() > places) {
+        remarks.push_back(std::string(which) + " cut to " + std::to_string(places) + " characters");
+        text.resize(places);
+    }
+    return text;
+}
+
+// The time zone of a TZID: the file's own VTIMEZONE first, then the system's zone of
+// that name (libical reads the Olson database).
+icaltimezone* find_zone(icalcomponent* event, const char* tzid) {
+    for (icalcomponent* c = icalcomponent_get_parent(event); c; c = icalcomponent_get_parent(c)) {
+        if (icalcomponent_isa(c) != ICAL_VCALENDAR_COMPONENT) continue;
+        if (icaltimezone* z = icalcomponent_get_timezone(c, tzid)) return z;
+        break;
+    }
+    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
+    return icaltimezone_get_builtin_timezone_from_tzid(tzid);
+}
+
+// The warning minutes from the first DISPLAY or AUDIO alarm, for a reminder with a time.
+std::int16_t warning_minutes(icalcomponent* event, bool timed, std::vector<std::string>& remarks) {
+    for (icalcomponent* a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        icalproperty* action = icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY);
+        const icalproperty_action act = action ? icalproperty_get_action(action) : ICAL_ACTION_DISPLAY;
+        if (act != ICAL_ACTION_DISPLAY && act != ICAL_ACTION_AUDIO) continue;
+        if (!timed) {
+            remarks.push_back("alarm left out: memora warns only ahead of a time");
+            return 0;
+        }
+        icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+        if (!trigger) return 0;
+        const icaltriggertype t = icalproperty_get_trigger(trigger);
+        icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+        if (!icaltime_is_null_time(t.time)) {
+            remarks.push_back("alarm left out: one at a fixed time cannot be kept");
+            return 0;
+        }
+        if (related && icalparameter_get_related(related) == ICAL_RELATED_END) {
+            remarks.push_back("alarm left out: one before the end cannot be kept");
+            return 0;
+        }
+        const int seconds = icaldurationtype_as_int(t.duration);
+        if (seconds >= 0) {
+            remarks.push_back("alarm left out: memora warns only ahead of the time");
+            return 0;
+        }
+        const long long minutes = (-static_cast<long long>(seconds) + 59) / 60;
+        if (minutes > MAX_WARNING) {
+            remarks.push_back("warning cut from " + std::to_string(minutes) + " to 999 minutes");
+            return MAX_WARNING;
+        }
+        return static_cast<std::int16_t>(minutes);
+    }
+    return 0;
+}
+
+// Note 1 from the SUMMARY, notes 2 and 3 from the first two lines of the DESCRIPTION. A
+// description of one long line (as web calendars write a paragraph) is wrapped onto both
+// at a blank, so its words are kept rather than cut.
+void put_texts(icalcomponent* event, EventImport& out) {
+    bool lossy = false;
+    const char* summary = icalcomponent_get_summary(event);
+    out.summary = summary ? summary : "";
+    std::string note1 = note_text(out.summary, lossy);
+    // The marker is memora's own, put back below by the rule of the add dialogue.
+    if (ends_with(note1, MOREMARK)) note1.resize(note1.size() - 2);
+    if (note1.find_first_not_of(' ') == std::string::npos) {
+        note1 = "(no title)";
+        out.remarks.push_back("no SUMMARY: note 1 reads \"(no title)\"");
+    }
+    note1 = cut(note1, NOTE1_PLACES, "note 1", out.remarks);
+
+    const char* description = icalcomponent_get_description(event);
+    std::vector<std::string> lines;
+    if (description && *description) {
+        std::string d = description;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t nl = d.find('\n', at);
+            std::string line = d.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(note_text(line, lossy));
+            if (nl == std::string::npos) break;
+            at = nl + 1;
+        }
+    }
+    std::string note2, note3;
+    if (lines.size() == 1 && lines[0].size() > DETAIL_PLACES) {
+        const std::string& text = lines[0];
+        std::size_t blank = text.rfind(' ', DETAIL_PLACES);
+        if (blank == std::string::npos || blank == 0) blank = DETAIL_PLACES;
+        note2 = text.substr(0, blank);
+        std::string rest = text.substr(blank == DETAIL_PLACES && text[blank] != ' ' ? blank : blank + 1);
+        out.remarks.push_back("description wrapped onto notes 2 and 3");
+        if (rest.size() > DETAIL_PLACES)
+            out.remarks.push_back("description cut to what notes 2 and 3 hold");
+        note3 = rest.substr(0, DETAIL_PLACES);
+    } else {
+        if (lines.size() > 0) note2 = cut(lines[0], DETAIL_PLACES, "note 2", out.remarks);
+        if (lines.size() > 1) note3 = cut(lines[1], DETAIL_PLACES, "note 3", out.remarks);
+        if (lines.size() > 2) out.remarks.push_back("description lines after the second left out");
+    }
+    if (lossy) out.remarks.push_back("characters code page 437 does not have became '?'");
+    out.rem.note1 = note2.empty() ? note1 : note1 + MOREMARK;
+    out.rem.note2 = note2;
+    out.rem.note3 = note3;
+}
+
+// Sets the time of the reminder from a local stamp; midnight is no reminder time.
+void put_time(const LocalStamp& when, const Config& cfg, EventImport& out) {
+    if (!when.timed) return;
+    if (when.minutes == 0) {
+        out.remarks.push_back("midnight cannot be a reminder time: kept without a time");
+        return;
+    }
+    out.rem.timeFraction = static_cast<float>(when.minutes) / 1440.0f;
+    out.rem.timeText = time_text(out.rem.timeFraction, cfg.TIMEFMT);
+}
+
+EventImport skipped(EventImport out, const std::string& reason) {
+    out.how = ImportHow::Skipped;
+    out.reason = reason;
+    return out;
+}
+
+}  // namespace
+
+EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, const Config& cfg,
+                           double today) {
+    EventImport out;
+    out.line = cal.line_of(event);
+    out.rem.status = "ON";
+    const char* uid = icalcomponent_get_uid(event);
+    out.uid = uid ? uid : "";
+    put_texts(event, out);
+
+    const bool todo = icalcomponent_isa(event) == ICAL_VTODO_COMPONENT;
+    const icalproperty_status status = icalcomponent_get_status(event);
+    if (status == ICAL_STATUS_CANCELLED) return skipped(out, "cancelled");
+    if (todo && status == ICAL_STATUS_COMPLETED) return skipped(out, "completed");
+    icalproperty* due = todo ? icalcomponent_get_first_property(event, ICAL_DUE_PROPERTY) : nullptr;
+    icalproperty* sp = due ? due : icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!sp) return skipped(out, todo ? "a to-do without a date" : "no start date");
+    const icaltimetype start = due ? icalproperty_get_due(sp) : icalproperty_get_dtstart(sp);
+    if (icaltime_is_null_time(start)) return skipped(out, "no start date");
+
+    const icaltimezone* zone = nullptr;
+    if (!start.is_date) {
+        icalparameter* tzid = icalproperty_get_first_parameter(sp, ICAL_TZID_PARAMETER);
+        if (icaltime_is_utc(start)) {
+            zone = icaltimezone_get_utc_timezone();
+        } else if (tzid && icalparameter_get_tzid(tzid)) {
+            zone = find_zone(event, icalparameter_get_tzid(tzid));
+            if (!zone) return skipped(out, std::string("unknown time zone ") + icalparameter_get_tzid(tzid));
+        }
+    }
+
+    const DateTexts t = SER2DATE(today, DATEFMT_US);
+    icaltimetype today_start = icaltime_null_date();
+    today_start.year = t.year;
+    today_start.month = t.month;
+    today_start.day = t.day;
+
+    const LocalStamp first = to_local(start, zone);
+    std::string why;
+    std::string kind = exact_kind(event, start, today_start, why);
+    // A repeat is counted in its own zone's days; moved to another local day, a monthly or
+    // last-weekday rule would fall on other dates here.
+    if (!kind.empty() && kind != "OT" &&
+        (first.year != start.year || first.month != start.month || first.day != start.day)) {
+        kind.clear();
+        why = "repeats that the time zone moves to another day";
+    }
+
+    const auto first_serial = window_serial(first);
+    if (kind == "OT") {
+        if (!first_serial) return skipped(out, first.year <= 1980 ? "in the past" : "after 2079");
+        if (*first_serial < today) return skipped(out, "in the past");
+        out.how = ImportHow::Exact;
+        out.rem.kind = "OT";
+        out.rem.date = *first_serial;
+        put_time(first, cfg, out);
+    } else if (!kind.empty()) {
+        out.how = ImportHow::Exact;
+        out.rem.kind = kind;
+        if (first_serial) {
+            // From its first date on as memora itself moves it, so the date shown is the one
+            // to come and the update pass leaves no stale copy behind.
+            out.rem.date = *first_serial;
+            if (out.rem.date < today) out.rem.date = next_date(today, out.rem);
+        } else if (first.year > 1980) {
+            return skipped(out, "after 2079");
+        } else {
+            // Begun before memora's calendar (a birthday of 1975): the rule's next date.
+            std::string none;
+            const auto next = next_occurrence(event, start, zone, today, none);
+            if (!next) return skipped(out, none);
+            out.rem.date = *window_serial(to_local(*next, zone));
+        }
+        if (SER2DATE(out.rem.date, DATEFMT_US).year > 2079) return skipped(out, "no date to come within 2079");
+        put_time(first, cfg, out);
+    } else {
+        std::string none;
+        const auto next = next_occurrence(event, start, zone, today, none);
+        if (!next) return skipped(out, why + "; " + none);
+        const LocalStamp when = to_local(*next, zone);
+        out.how = ImportHow::NextOccurrence;
+        out.reason = why;
+        out.rem.kind = "OT";
+        out.rem.date = *window_serial(when);
+        put_time(when, cfg, out);
+    }
+    out.rem.warnMinutes = warning_minutes(event, out.rem.timeFraction != 0, out.remarks);
+    return out;
+}
+
+}  // namespace memora::ical

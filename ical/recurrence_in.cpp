@@ -1,0 +1,277 @@
+// Recurrence rules coming in: which of them memora's kinds hold exactly, and the next
+// occurrence of those they do not.
+#include "ical/recurrence_in.h"
+
+#include <ctime>
+#include <vector>
+
+#include "model/calendar.h"
+#include "model/schedule.h"
+
+namespace memora::ical {
+
+namespace {
+
+constexpr int FIRST_YEAR = 1980, LAST_YEAR = 2079;
+// Steps of one rule's iterator while looking for the next occurrence: a rule with COUNT
+// has to be walked from its start, and a minutely one from 1980 would take for ever.
+constexpr int MAX_STEPS = 200000;
+
+bool array_empty(const short* a) { return a[0] == ICAL_RECURRENCE_ARRAY_MAX; }
+
+int array_size(const short* a, int max) {
+    int n = 0;
+    while (n < max && a[n] != ICAL_RECURRENCE_ARRAY_MAX) ++n;
+    return n;
+}
+
+// Weekday 0-6 (0 Sunday) of a date as written.
+int weekday_of(icaltimetype t) { return icaltime_day_of_week(t) - 1; }
+
+// The key that orders local stamps: minutes since an epoch of local dates.
+long long local_key(const LocalStamp& s) {
+    return ((static_cast<long long>(s.year) * 13 + s.month) * 32 + s.day) * 1440 + s.minutes;
+}
+
+// The same date, whatever the time and its zone.
+bool same_date(icaltimetype a, icaltimetype b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// The properties of one kind as a list.
+std::vector<icalproperty*> properties(icalcomponent* c, icalproperty_kind kind) {
+    std::vector<icalproperty*> out;
+    for (icalproperty* p = icalcomponent_get_first_property(c, kind); p;
+         p = icalcomponent_get_next_property(c, kind))
+        out.push_back(p);
+    return out;
+}
+
+icaltimetype rdate_time(icalproperty* p) {
+    const icaldatetimeperiodtype dp = icalproperty_get_rdate(p);
+    return icaltime_is_null_time(dp.time) ? dp.period.start : dp.time;
+}
+
+// A weekly rule: every week or every two, on the start's own weekday.
+std::string weekly_kind(const icalrecurrencetype& r, icaltimetype start, std::string& why_not) {
+    if (r.interval != 1 && r.interval != 2) {
+        why_not = "repeats every " + std::to_string(r.interval) + " weeks";
+        return "";
+    }
+    if (!array_empty(r.by_month) || !array_empty(r.by_month_day)) {
+        why_not = "weekly repeats limited to some months or days";
+        return "";
+    }
+    const int days = array_size(r.by_day, ICAL_BY_DAY_SIZE);
+    if (days > 1) {
+        why_not = "repeats on several weekdays";
+        return "";
+    }
+    if (days == 1 && (icalrecurrencetype_day_position(r.by_day[0]) != 0 ||
+                      static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[0])) - 1 != weekday_of(start))) {
+        why_not = "weekly repeats on another weekday than the first date";
+        return "";
+    }
+    return r.interval == 1 ? "WK" : "BW";
+}
+
+// A yearly rule on the start's own month and day. A 29 February start repeats in the leap
+// years only (RFC 5545 skips a date that does not exist), which within 1980-2079 are the
+// every-four-years memora keeps; so plain YEARLY and YEARLY;INTERVAL=4 both hold it.
+std::string yearly_kind(const icalrecurrencetype& r, icaltimetype start, std::string& why_not) {
+    const bool leap_day = start.month == 2 && start.day == 29;
+    if (r.interval != 1 && !(leap_day && r.interval == 4)) {
+        why_not = "repeats every " + std::to_string(r.interval) + " years";
+        return "";
+    }
+    const int months = array_size(r.by_month, ICAL_BY_MONTH_SIZE);
+    const int days = array_size(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    if (!array_empty(r.by_day) || months > 1 || days > 1 || (months == 1 && r.by_month[0] != start.month) ||
+        (days == 1 && r.by_month_day[0] != start.day)) {
+        why_not = "yearly repeats on other dates than the first date's";
+        return "";
+    }
+    return "YR";
+}
+
+// A monthly rule on one weekday of one week: the same week of the month (memora's
+// monthly, whose fifth week counts as the fourth), or the last (memora's weekday kinds).
+std::string monthly_kind(const icalrecurrencetype& r, icaltimetype start, bool first_marked,
+                         std::string& why_not) {
+    if (r.interval != 1) {
+        why_not = "repeats every " + std::to_string(r.interval) + " months";
+        return "";
+    }
+    if (!array_empty(r.by_month_day)) {
+        why_not = "monthly repeats on a day number";
+        return "";
+    }
+    const int days = array_size(r.by_day, ICAL_BY_DAY_SIZE);
+    if (!array_empty(r.by_month) || days != 1) {
+        why_not = days > 1 ? "monthly repeats on several weekdays" : "monthly repeats of this form";
+        return "";
+    }
+    const int position = icalrecurrencetype_day_position(r.by_day[0]);
+    const int weekday = static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[0])) - 1;
+    if (weekday < 0 || weekday > 6 || weekday != weekday_of(start)) {
+        why_not = "monthly repeats on another weekday than the first date";
+        return "";
+    }
+    if (position >= 1 && position <= 4) {
+        const int week = WEEKOFMONTH(start.day);
+        // A first date in the fifth week is where memora's monthly steps to the fourth.
+        if (week == position || (position == 4 && week == 5)) return "MN";
+        why_not = "monthly repeats in another week than the first date's";
+        return "";
+    }
+    if (position == -1) {
+        // The first date may be off the rule when an RDATE names it (as export writes a
+        // last-weekday reminder whose date was typed).
+        const bool last = start.day + 7 > icaltime_days_in_month(start.month, start.year);
+        if (last || first_marked) return WEEKDAY_CODES[weekday];
+        why_not = "a last-weekday rule whose first date is not a last weekday";
+        return "";
+    }
+    why_not = "monthly repeats in the fifth week or from the end";
+    return "";
+}
+
+}  // namespace
+
+LocalStamp to_local(icaltimetype t, const icaltimezone* zone) {
+    LocalStamp s;
+    if (t.is_date || !zone) {
+        s.year = t.year;
+        s.month = t.month;
+        s.day = t.day;
+        s.timed = !t.is_date;
+        s.minutes = t.is_date ? 0 : t.hour * 60 + t.minute;
+        return s;
+    }
+    const std::time_t utc = icaltime_as_timet_with_zone(t, zone);
+    std::tm local{};
+    localtime_r(&utc, &local);
+    s.year = local.tm_year + 1900;
+    s.month = local.tm_mon + 1;
+    s.day = local.tm_mday;
+    s.minutes = local.tm_hour * 60 + local.tm_min;
+    s.timed = true;
+    return s;
+}
+
+std::optional<double> window_serial(const LocalStamp& s) {
+    if (s.year < FIRST_YEAR || s.year > LAST_YEAR || s.month < 1 || s.month > 12 || s.day < 1 ||
+        s.day > month_length(s.month, s.year))
+        return std::nullopt;
+    return DATE2SER(s.month, s.day, s.year);
+}
+
+std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype today_start,
+                       std::string& why_not) {
+    // An RDATE on the first date only marks it (export writes one where the first date is
+    // off the rule); any other adds a date no kind repeats.
+    bool first_marked = false;
+    for (icalproperty* p : properties(event, ICAL_RDATE_PROPERTY)) {
+        if (!same_date(rdate_time(p), start)) {
+            why_not = "extra dates (RDATE)";
+            return "";
+        }
+        first_marked = true;
+    }
+    for (icalproperty* p : properties(event, ICAL_EXDATE_PROPERTY)) {
+        if (icaltime_compare_date_only(icalproperty_get_exdate(p), today_start) >= 0) {
+            why_not = "left-out dates (EXDATE)";
+            return "";
+        }
+    }
+    const std::vector<icalproperty*> rules = properties(event, ICAL_RRULE_PROPERTY);
+    if (rules.empty()) return "OT";
+    if (rules.size() > 1) {
+        why_not = "several RRULEs";
+        return "";
+    }
+    const icalrecurrencetype r = icalproperty_get_rrule(rules[0]);
+    const char* freq = icalrecur_freq_to_string(r.freq);
+    if (r.count > 0) {
+        why_not = "repeats ended by COUNT";
+        return "";
+    }
+    if (!icaltime_is_null_time(r.until)) {
+        why_not = "repeats ended by UNTIL";
+        return "";
+    }
+    if (!array_empty(r.by_second) || !array_empty(r.by_minute) || !array_empty(r.by_hour) ||
+        !array_empty(r.by_year_day) || !array_empty(r.by_week_no) || !array_empty(r.by_set_pos)) {
+        why_not = std::string(freq ? freq : "") + " repeats with BYHOUR, BYSETPOS or the like";
+        return "";
+    }
+    switch (r.freq) {
+        case ICAL_WEEKLY_RECURRENCE: return weekly_kind(r, start, why_not);
+        case ICAL_YEARLY_RECURRENCE: return yearly_kind(r, start, why_not);
+        case ICAL_MONTHLY_RECURRENCE: return monthly_kind(r, start, first_marked, why_not);
+        default: why_not = std::string(freq ? freq : "these") + " repeats"; return "";
+    }
+}
+
+std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype start,
+                                            const icaltimezone* zone, double today_serial,
+                                            std::string& why_none) {
+    const std::vector<icalproperty*> exdates = properties(event, ICAL_EXDATE_PROPERTY);
+    auto excluded = [&](icaltimetype t) {
+        for (icalproperty* p : exdates) {
+            const icaltimetype x = icalproperty_get_exdate(p);
+            if (x.is_date ? same_date(x, t) : icaltime_compare(x, t) == 0) return true;
+        }
+        return false;
+    };
+    std::optional<icaltimetype> best;
+    long long best_key = 0;
+    // Takes t when it is to come, not left out and earlier than the best so far; says
+    // whether it was to come (later occurrences of a rule then need no look).
+    auto consider = [&](icaltimetype t) {
+        const LocalStamp local = to_local(t, zone);
+        const auto serial = window_serial(local);
+        if (!serial || *serial < today_serial) return false;
+        if (excluded(t)) return false;
+        const long long key = local_key(local);
+        if (!best || key < best_key) {
+            best = t;
+            best_key = key;
+        }
+        return true;
+    };
+    consider(start);
+    for (icalproperty* p : properties(event, ICAL_RDATE_PROPERTY)) consider(rdate_time(p));
+
+    bool too_many = false;
+    const DateTexts today = SER2DATE(today_serial, DATEFMT_US);
+    for (icalproperty* p : properties(event, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype r = icalproperty_get_rrule(p);
+        icalrecur_iterator* it = icalrecur_iterator_new(r, start);
+        if (!it) continue;
+        if (r.count == 0) {
+            // Skip ahead to shortly before today (two days, for any zone's offset).
+            icaltimetype from = start;
+            from.year = today.year;
+            from.month = today.month;
+            from.day = today.day - 2;
+            from = icaltime_normalize(from);
+            if (icaltime_compare(from, start) > 0) icalrecur_iterator_set_start(it, from);
+        }
+        int steps = 0;
+        for (; steps < MAX_STEPS; ++steps) {
+            const icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t) || t.year > LAST_YEAR + 1) break;
+            if (consider(t)) break;
+            if (best && local_key(to_local(t, zone)) >= best_key) break;
+        }
+        if (steps == MAX_STEPS) too_many = true;
+        icalrecur_iterator_free(it);
+    }
+    if (!best)
+        why_none = too_many ? "too many occurrences to look through"
+                            : "no occurrence from today on within 1980-2079";
+    return best;
+}
+
+}  // namespace memora::ical

@@ -1,0 +1,39 @@
+// An event's dates as memora sees them: the start in local time, whether its repeats are
+// exactly one of memora's kinds, and otherwise its next occurrence from today.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "ical/libical.h"
+
+namespace memora::ical {
+
+// A moment in the local time zone (the process's TZ), or a date without a time.
+struct LocalStamp {
+    int year = 0, month = 0, day = 0;
+    int minutes = 0;  // after midnight, when timed
+    bool timed = false;
+};
+
+// A date or date-time of the event in local time: a DATE and a floating time as written,
+// a time with a zone (UTC included) converted. `zone` is null for the floating ones.
+LocalStamp to_local(icaltimetype t, const icaltimezone* zone);
+
+// The kind whose dates are exactly the event's: "OT", "WK", "BW", "YR", "MN" or a weekday
+// code; or "" with `why_not` set ("DAILY repeats", "COUNT ends the repeats"). `start` is
+// the DTSTART (or DUE) as written, in its own zone; EXDATEs before `today_start` (the
+// local today at 00:00, in the event's zone) change no date to come and are passed over.
+std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype today_start,
+                       std::string& why_not);
+
+// The first occurrence of the event (its start, its RRULEs and RDATEs, less its EXDATEs)
+// whose local date is `today_serial` or later, within memora's calendar; nothing when
+// there is none (or too many to look through), with `why_none` set.
+std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype start,
+                                            const icaltimezone* zone, double today_serial,
+                                            std::string& why_none);
+
+// The day serial of a local date, or nothing outside memora's calendar (1980-2079).
+std::optional<double> window_serial(const LocalStamp& s);
+
+}  // namespace memora::ical
