@@ -1,0 +1,150 @@
+// The ways an alarm reaches the user.
+#include "ical/notify_deliver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace memora::ical {
+
+namespace {
+
+bool executable_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+}  // namespace
+
+std::optional<std::string> find_program(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    if (name.find('/') != std::string::npos)
+        return executable_file(name) ? std::optional<std::string>(name) : std::nullopt;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t at = 0;;) {
+        const std::size_t colon = dirs.find(':', at);
+        std::string dir = dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        if (dir.empty()) dir = ".";
+        const std::string candidate = dir + "/" + name;
+        if (executable_file(candidate)) return candidate;
+        if (colon == std::string::npos) return std::nullopt;
+        at = colon + 1;
+    }
+}
+
+DeliveryWay default_way() {
+    const bool graphical = set("DISPLAY") || set("WAYLAND_DISPLAY");
+    return graphical && find_program("notify-send") ? DeliveryWay::desktop : DeliveryWay::terminal;
+}
+
+Notifier::Notifier(std::vector<std::string> command)
+    : way_(command.empty() ? default_way() : DeliveryWay::command), command_(std::move(command)) {}
+
+void Notifier::deliver(const std::string& text) {
+    switch (way_) {
+        case DeliveryWay::desktop:
+            // "--" before the texts: a note that starts with '-' is no option of notify-send.
+            spawn({"notify-send", "--app-name=Memora", "--", "Memora", text});
+            break;
+        case DeliveryWay::command: {
+            std::vector<std::string> argv = command_;
+            argv.push_back(text);
+            spawn(argv);
+            break;
+        }
+        case DeliveryWay::terminal: ring_terminal(text); break;
+    }
+}
+
+void Notifier::ring_terminal(const std::string& text) {
+    // The line goes to standard output wherever that leads (a terminal, the journal, a
+    // log); the bell only to a terminal, so no log fills with BEL bytes.
+    const bool tty = ::isatty(STDOUT_FILENO);
+    std::fprintf(stdout, "%s%s\n", tty ? "\a" : "", text.c_str());
+    std::fflush(stdout);
+    if (tty) return;
+    // Output redirected, but started from a terminal: ring that one.
+    const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, "\a", 1);
+    ::close(fd);
+}
+
+void Notifier::spawn(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    // The watcher blocks its signals for signalfd and ignores SIGPIPE; the program gets
+    // the ordinary ones back, and no terminal input.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGPIPE, SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGTTOU}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (err != 0) {
+        std::fprintf(stderr, "memora-ical: cannot run %s: %s\n", argv[0].c_str(), std::strerror(err));
+        return;
+    }
+    children_[pid] = argv[0];
+}
+
+void Notifier::reap() {
+    for (;;) {
+        int status = 0;
+        const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+        if (pid <= 0) return;
+        const auto it = children_.find(pid);
+        if (it == children_.end()) continue;
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "memora-ical: %s ended with status %d\n", it->second.c_str(),
+                         WEXITSTATUS(status));
+        else if (WIFSIGNALED(status))
+            std::fprintf(stderr, "memora-ical: %s ended by signal %d\n", it->second.c_str(),
+                         WTERMSIG(status));
+        children_.erase(it);
+    }
+}
+
+void Notifier::wait_children(double seconds) {
+    // Short naps rather than a SIGCHLD wait: this runs once, at the end of --once.
+    const int naps = static_cast<int>(seconds * 50);
+    for (int i = 0; i < naps && !children_.empty(); ++i) {
+        reap();
+        if (children_.empty()) break;
+        const timespec nap{0, 20 * 1000 * 1000};
+        ::nanosleep(&nap, nullptr);
+    }
+    reap();
+}
+
+}  // namespace memora::ical
