@@ -1,0 +1,314 @@
+// The sync plan: the state's entries, the file's reminders and the vdir's items compared.
+#include "ical/sync_plan.h"
+
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace memora::ical {
+
+namespace {
+
+std::string hex8(std::uint64_t v) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08llx", static_cast<unsigned long long>(v & 0xffffffffull));
+    return buf;
+}
+
+// What happened to an entry's reminder in the file since the last sync.
+enum class MemoraState { Same, Changed, Erased, Passed };
+// What happened to an entry's item in the vdir.
+enum class VdirState { Unchanged, Changed, Gone };
+
+class Planner {
+public:
+    explicit Planner(const PlanInput& in) : in_(in) {
+        const auto& memora = *in.memora;
+        const auto& vdir = *in.vdir;
+        memora_claimed_.assign(memora.size(), false);
+        vdir_claimed_.assign(vdir.size(), false);
+        for (std::size_t i = 0; i < memora.size(); ++i) by_key_[memora[i].fp.key].push_back(i);
+        for (std::size_t i = 0; i < vdir.size(); ++i) {
+            vdir_index_[vdir[i].file.href] = i;
+            hrefs_taken_.insert(vdir[i].file.href);
+        }
+        for (const SyncEntry& e : *in.entries) {
+            uids_taken_.insert(e.item_uid);
+            hrefs_taken_.insert(e.href);
+        }
+    }
+
+    SyncPlan run() {
+        const auto& entries = *in_.entries;
+        match_reminders();
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const auto it = vdir_index_.find(entries[k].href);
+            if (it != vdir_index_.end()) vdir_claimed_[it->second] = true;
+        }
+        // The items nobody has seen yet: read now, since a new reminder may be one of them
+        // already (a killed sync wrote it, or another machine added the same reminder).
+        for (std::size_t i = 0; i < in_.vdir->size(); ++i) {
+            if (vdir_claimed_[i]) continue;
+            const ItemImport& imp = in_.import((*in_.vdir)[i].file.href);
+            if (!imp.uid.empty()) uids_taken_.insert(imp.uid);
+        }
+        for (std::size_t k = 0; k < entries.size(); ++k) settle_entry(k);
+        for (std::size_t i = 0; i < in_.memora->size(); ++i)
+            if (!memora_claimed_[i]) {
+                memora_claimed_[i] = true;
+                write_new_item(i);
+            }
+        for (std::size_t i = 0; i < in_.vdir->size(); ++i)
+            if (!vdir_claimed_[i]) {
+                vdir_claimed_[i] = true;
+                take_new_item(i);
+            }
+        return std::move(plan_);
+    }
+
+private:
+    // Same content, or the same but for a temporary delete that memora's update pass has
+    // since ended (the skipped date is past and the reminder is on again).
+    bool same_content(const Fingerprint& was, const Fingerprint& now) const {
+        if (was.key != now.key || was.hash != now.hash) return false;
+        return was.td == now.td || (was.td > 0 && was.td < in_.today && now.td == 0);
+    }
+
+    // Binds each entry to a reminder with its key: first those whose content is the same,
+    // then the rest in order (the same reminder, changed). Reminders may share a key
+    // (a reminder added twice), so this is a matching, not a lookup.
+    void match_reminders() {
+        const auto& entries = *in_.entries;
+        match_.assign(entries.size(), -1);
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                const SyncEntry& e = entries[k];
+                if (e.parked() || match_[k] >= 0) continue;
+                const auto it = by_key_.find(e.rem.key);
+                if (it == by_key_.end()) continue;
+                for (std::size_t i : it->second) {
+                    if (memora_claimed_[i]) continue;
+                    if (round == 0 && !same_content(e.rem, (*in_.memora)[i].fp)) continue;
+                    memora_claimed_[i] = true;
+                    match_[k] = static_cast<int>(i);
+                    break;
+                }
+            }
+        }
+    }
+
+    int push_entry(SyncEntry e) {
+        plan_.entries.push_back(std::move(e));
+        return static_cast<int>(plan_.entries.size()) - 1;
+    }
+
+    std::string name_of(std::size_t memora_index) const {
+        return in_.describe ? in_.describe((*in_.memora)[memora_index].slot) : std::string();
+    }
+
+    // An item's reminder into the file, unless the file holds an equal new reminder
+    // already (put there by a sync that was killed before it recorded it).
+    void add_to_memora(const ItemImport& imp, int entry) {
+        plan_.entries[entry].rem = imp.fp;
+        plan_.entries[entry].foreign = imp.foreign;
+        plan_.entries[entry].recheck_after = 0;
+        for (std::size_t i = 0; i < in_.memora->size(); ++i) {
+            if (memora_claimed_[i] || !((*in_.memora)[i].fp == imp.fp)) continue;
+            memora_claimed_[i] = true;
+            return;
+        }
+        plan_.adds.push_back({imp.rem, entry});
+    }
+
+    // A reminder out as an item of its own, unless the vdir holds an equal new item
+    // already.
+    void write_new_item(std::size_t memora_index) {
+        const MemoraItem& m = (*in_.memora)[memora_index];
+        for (std::size_t i = 0; i < in_.vdir->size(); ++i) {
+            if (vdir_claimed_[i]) continue;
+            const VdirItem& v = (*in_.vdir)[i];
+            const ItemImport& imp = in_.import(v.file.href);
+            if (!imp.usable || !(imp.fp == m.fp)) continue;
+            vdir_claimed_[i] = true;
+            SyncEntry e{v.file.href, imp.uid, v.file.etag, v.bytes_hash, m.fp, imp.foreign, 0};
+            push_entry(std::move(e));
+            return;
+        }
+        // The identity as UID where it is free; a second reminder with the same identity
+        // (or a conflict's copy) takes its content hash as well.
+        std::string uid = m.fp.key;
+        for (int n = 1; uids_taken_.count(uid) || hrefs_taken_.count(Vdir::href_for(uid)); ++n)
+            uid = m.fp.key + "-" + hex8(m.fp.hash) + (n > 1 ? "-" + std::to_string(n) : "");
+        const std::string href = Vdir::href_for(uid);
+        uids_taken_.insert(uid);
+        hrefs_taken_.insert(href);
+        const int entry = push_entry(SyncEntry{href, uid, "", 0, m.fp, false, 0});
+        plan_.writes.push_back({href, uid, m.slot, entry});
+    }
+
+    // A vdir item no entry knows: into the file, or parked when memora cannot hold it.
+    void take_new_item(std::size_t vdir_index) {
+        const VdirItem& v = (*in_.vdir)[vdir_index];
+        const ItemImport& imp = in_.import(v.file.href);
+        const int entry = push_entry(SyncEntry{v.file.href, imp.uid, v.file.etag, v.bytes_hash, {},
+                                               imp.foreign, 0});
+        if (imp.usable) {
+            add_to_memora(imp, entry);
+            if (!imp.why.empty()) plan_.notes.push_back(v.file.href + ": " + imp.why);
+        } else {
+            plan_.notes.push_back(v.file.href + ": not taken into memora (" + imp.why +
+                                  "); it stays in the vdir");
+        }
+    }
+
+    void park(SyncEntry& e, double recheck_after) {
+        e.rem = Fingerprint{};
+        e.recheck_after = recheck_after;
+    }
+
+    void settle_entry(std::size_t k) {
+        const SyncEntry& e = (*in_.entries)[k];
+        VdirState vs = VdirState::Gone;
+        SyncEntry next = e;
+        const auto it = vdir_index_.find(e.href);
+        if (it != vdir_index_.end()) {
+            const VdirItem& v = (*in_.vdir)[it->second];
+            const bool same = v.file.etag == e.etag || (v.bytes_hash != 0 && v.bytes_hash == e.item_hash);
+            vs = same ? VdirState::Unchanged : VdirState::Changed;
+            next.etag = v.file.etag;
+            if (v.bytes_hash != 0) next.item_hash = v.bytes_hash;
+        }
+        if (e.parked()) return settle_parked(e, next, vs);
+
+        const int m = match_[k];
+        MemoraState ms;
+        if (m >= 0)
+            ms = same_content(e.rem, (*in_.memora)[m].fp) ? MemoraState::Same : MemoraState::Changed;
+        else
+            ms = e.rem.one_time && e.rem.date < in_.today ? MemoraState::Passed : MemoraState::Erased;
+
+        if (vs == VdirState::Gone) {
+            // Erased in the vdir: erase the reminder, unless memora changed it since.
+            if (ms == MemoraState::Same) plan_.erase_slots.push_back((*in_.memora)[m].slot);
+            if (ms == MemoraState::Changed) {
+                plan_.notes.push_back("\"" + name_of(m) + "\": erased in the vdir but changed in " +
+                                      "memora, so it goes back to the vdir");
+                write_new_item(static_cast<std::size_t>(m));
+            }
+            return;
+        }
+        switch (ms) {
+            case MemoraState::Same: {
+                if (vs == VdirState::Unchanged) {
+                    push_entry(next);
+                    return;
+                }
+                const ItemImport& imp = in_.import(e.href);
+                const int entry = push_entry(next);
+                if (imp.usable && imp.fp == (*in_.memora)[m].fp) {
+                    plan_.entries[entry].foreign = imp.foreign;  // rewritten, not changed
+                    return;
+                }
+                plan_.erase_slots.push_back((*in_.memora)[m].slot);
+                if (imp.usable) {
+                    add_to_memora(imp, entry);
+                } else {
+                    park(plan_.entries[entry], 0);
+                    plan_.notes.push_back(e.href + ": memora cannot hold the changed item (" + imp.why +
+                                          "); its old reminder is erased, the item stays in the vdir");
+                }
+                return;
+            }
+            case MemoraState::Changed: {
+                const MemoraItem& mi = (*in_.memora)[m];
+                if (vs == VdirState::Unchanged) {
+                    if (e.foreign) {
+                        // memora holds only an occurrence of this item: the edit becomes an
+                        // item of its own and the original stays as it is.
+                        write_new_item(static_cast<std::size_t>(m));
+                        park(next, e.rem.date);
+                        push_entry(next);
+                        return;
+                    }
+                    next.rem = mi.fp;
+                    const int entry = push_entry(next);
+                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry});
+                    return;
+                }
+                const ItemImport& imp = in_.import(e.href);
+                if (imp.usable && imp.fp == mi.fp) {  // both sides made the same change
+                    next.rem = mi.fp;
+                    next.foreign = imp.foreign;
+                    push_entry(next);
+                    return;
+                }
+                plan_.notes.push_back("\"" + name_of(m) + "\": changed in memora and in the vdir; " +
+                                      "both versions are kept");
+                write_new_item(static_cast<std::size_t>(m));
+                const int entry = push_entry(next);
+                if (imp.usable)
+                    add_to_memora(imp, entry);
+                else
+                    park(plan_.entries[entry], 0);
+                return;
+            }
+            case MemoraState::Erased: {
+                if (vs == VdirState::Unchanged) {
+                    if (e.foreign) {  // the occurrence is dismissed, the item is kept
+                        park(next, e.rem.date);
+                        push_entry(next);
+                    } else {
+                        plan_.removes.push_back(e.href);
+                    }
+                    return;
+                }
+                // Changed in the vdir since: the change wins over the erase.
+                const int entry = push_entry(next);
+                const ItemImport& imp = in_.import(e.href);
+                if (imp.usable)
+                    add_to_memora(imp, entry);
+                else
+                    park(plan_.entries[entry], 0);
+                return;
+            }
+            case MemoraState::Passed: {
+                // Its date is over; an item that repeats in a way memora cannot hold
+                // comes back as its next occurrence.
+                const int entry = push_entry(next);
+                const ItemImport& imp = in_.import(e.href);
+                if (imp.usable && imp.rem.date > e.rem.date)
+                    add_to_memora(imp, entry);
+                else
+                    park(plan_.entries[entry], 0);
+                return;
+            }
+        }
+    }
+
+    void settle_parked(const SyncEntry& e, SyncEntry& next, VdirState vs) {
+        if (vs == VdirState::Gone) return;
+        const bool due = e.recheck_after > 0 && in_.today > e.recheck_after;
+        if (vs == VdirState::Unchanged && !due) {
+            push_entry(next);
+            return;
+        }
+        const int entry = push_entry(next);
+        plan_.entries[entry].recheck_after = 0;
+        const ItemImport& imp = in_.import(e.href);
+        if (imp.usable) add_to_memora(imp, entry);
+    }
+
+    const PlanInput& in_;
+    SyncPlan plan_;
+    std::unordered_map<std::string, std::vector<std::size_t>> by_key_;
+    std::unordered_map<std::string, std::size_t> vdir_index_;
+    std::vector<bool> memora_claimed_, vdir_claimed_;
+    std::vector<int> match_;
+    std::unordered_set<std::string> uids_taken_, hrefs_taken_;
+};
+
+}  // namespace
+
+SyncPlan plan_sync(const PlanInput& in) { return Planner(in).run(); }
+
+}  // namespace memora::ical

@@ -1,0 +1,154 @@
+// The vdir: listing, reading and atomic writes of .ics items.
+#include "ical/sync_vdir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "ical/cli.h"
+
+namespace memora::ical {
+
+namespace {
+
+constexpr const char* EXT = ".ics";
+constexpr const char* TEMP_SUFFIX = ".memora-tmp";
+
+bool ends_with(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string etag_of(const struct stat& st) {
+    return std::to_string(st.st_ino) + "-" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + "-" + std::to_string(st.st_size);
+}
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& p, int err) {
+    throw Failure{what + " " + p.string() + ": " + std::strerror(err)};
+}
+
+}  // namespace
+
+Vdir::Vdir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    dir_ = std::filesystem::absolute(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir_, ec))
+        throw Failure{"no vdir " + dir.string() + " (make the directory first)"};
+}
+
+std::vector<VdirFile> Vdir::list() const {
+    std::vector<VdirFile> out;
+    DIR* d = ::opendir(dir_.c_str());
+    if (!d) fail("cannot list", dir_, errno);
+    const int dfd = ::dirfd(d);
+    while (const dirent* ent = ::readdir(d)) {
+        const std::string name = ent->d_name;
+        if (name.empty() || name[0] == '.' || !ends_with(name, EXT)) continue;
+        struct stat st {};
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // just gone
+        if (!S_ISREG(st.st_mode)) continue;
+        out.push_back({name, etag_of(st)});
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(),
+              [](const VdirFile& a, const VdirFile& b) { return a.href < b.href; });
+    return out;
+}
+
+std::string Vdir::read(const std::string& href) const {
+    const auto p = dir_ / href;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) fail("cannot read", p, errno);
+    std::string bytes;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            fail("cannot read", p, err);
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string Vdir::write(const std::string& href, const std::string& bytes) {
+    const auto target = dir_ / href;
+    const auto tmp = dir_ / ("." + href + TEMP_SUFFIX);
+    ::unlink(tmp.c_str());  // a leftover of a killed sync; the run lock makes it ours
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot write", tmp, errno);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            fail("cannot write", tmp, err);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        fail("cannot write", tmp, err);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        fail("cannot write", target, err);
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) fail("cannot read", target, errno);
+    return etag_of(st);
+}
+
+void Vdir::remove(const std::string& href) {
+    const auto p = dir_ / href;
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) fail("cannot remove", p, errno);
+}
+
+void Vdir::sync_directory() {
+    const int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    ::fsync(dfd);
+    ::close(dfd);
+}
+
+void Vdir::sweep_temporaries() {
+    DIR* d = ::opendir(dir_.c_str());
+    if (!d) return;
+    const int dfd = ::dirfd(d);
+    while (const dirent* ent = ::readdir(d)) {
+        const std::string name = ent->d_name;
+        if (name.size() > 1 && name[0] == '.' && ends_with(name, TEMP_SUFFIX))
+            ::unlinkat(dfd, name.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
+std::string Vdir::href_for(const std::string& uid) {
+    std::string out;
+    for (char c : uid) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '.' || c == '@';
+        out += safe ? c : '_';
+    }
+    if (out.empty() || out[0] == '.') out.insert(0, 1, '_');
+    return out + EXT;
+}
+
+}  // namespace memora::ical

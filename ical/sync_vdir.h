@@ -1,0 +1,45 @@
+// The vdir side of a sync: a directory of .ics files, one calendar item each, as
+// vdirsyncer's filesystem storage and calendar programs keep it. Items are written
+// atomically (a hidden temporary file, flushed, renamed over the name), so a reader or a
+// killed sync never meets half an item.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace memora::ical {
+
+struct VdirFile {
+    std::string href;  // the file name
+    std::string etag;  // inode, modification time and size: any rewrite changes it
+};
+
+class Vdir {
+public:
+    // Failure when the directory does not exist.
+    explicit Vdir(const std::filesystem::path& dir);
+
+    const std::filesystem::path& path() const { return dir_; }
+    // The .ics files (hidden names and other files left out), sorted by name.
+    std::vector<VdirFile> list() const;
+    // The item's bytes; Failure when it cannot be read.
+    std::string read(const std::string& href) const;
+    // Writes the item atomically and returns its new etag. The rename is made durable by
+    // sync_directory(), once for a batch of writes.
+    std::string write(const std::string& href, const std::string& bytes);
+    // Removes the item; one already gone is no fault.
+    void remove(const std::string& href);
+    // Flushes the directory's own entries (renames and removals) to disk.
+    void sync_directory();
+    // Removes temporary files that a killed sync left behind.
+    void sweep_temporaries();
+
+    // A file name for an item UID: the characters that are safe in a file name on every
+    // system and in a URL kept, every other one as '_'.
+    static std::string href_for(const std::string& uid);
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace memora::ical
