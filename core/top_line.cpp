@@ -31,8 +31,7 @@ void topline_alarm(Run& r) {
         const Reminder& rem = r.table[s];
         if (rem.status == "TD" || rem.date == 0) continue;
         const double a = std::floor(1440.0 * rem.timeFraction - rem.warnMinutes + 0.1);
-        // The bell character goes out at the cursor, which stands after the clock.
-        if (a == minute) r.io.print("\a");
+        if (a == minute) r.io.bell();
     }
 }
 

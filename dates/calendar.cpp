@@ -32,7 +32,9 @@ void DATEERRBOX(Run& r) {
     screen::TITLEBOX(r, 12, 14, 18, 66, 2, 14, 0, -2, 10, "-ERROR-");
     r.io.color(14, 0);
     r.io.locate(15, 34);  // the centre of the box's inside
-    r.io.print(" Date Error! \a\a");
+    r.io.print(" Date Error! ");
+    r.io.bell();
+    r.io.bell();
     // Keys typed meanwhile are not read: they wait for the field that asks again.
     r.io.pause(3);
     screen::RESTBLK(r, saved, 10, 11);

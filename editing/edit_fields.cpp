@@ -59,7 +59,9 @@ void date_message(Run& r) {
     const std::string saved = screen::SAVEBLK(r, 10, 11, 20, 68);
     screen::TITLEBOX(r, 12, 14, 18, 66, 2, 14, 0, -2, 10, "-Date Message-");
     r.io.color(14, 0);
-    editrem_print(r, 15, 16, "Date is Automatic for this Reminder Type!\a\a");
+    editrem_print(r, 15, 16, "Date is Automatic for this Reminder Type!");
+    r.io.bell();
+    r.io.bell();
     r.io.pause(3);
     screen::RESTBLK(r, saved, 10, 11);
 }

@@ -127,7 +127,8 @@ void LCAS2UPR(InstallRun& r) {
 void PRNTERRMSG(InstallRun& r) {
     r.io.color(30, 0);
     r.io.locate(25, 40 - static_cast<int>(r.EM.size()) / 2);
-    r.io.print(r.EM + "\a");
+    r.io.print(r.EM);
+    r.io.bell();
     r.io.pause(2);
     r.io.color(15, 0);
     r.io.locate(25, 1);

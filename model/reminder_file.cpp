@@ -19,23 +19,14 @@ constexpr const char* CRLF = "\r\n";
 // Number lines of the files, as the run-time's errors name them.
 constexpr int ERR_OVERFLOW = 6, ERR_FULL = 7, ERR_BAD_NUMBER = 13, ERR_PAST_END = 62;
 
-
-// Control bytes in a file's texts (a note edited outside the program; nothing typed can
-// hold one) would reach the terminal and the printer as controls, a BEL would ring on
-// every redraw; the reader takes each as "?".
-std::string plain_text(std::string_view line) {
-    std::string text(line);
-    for (char& c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) c = '?';
-    }
-    return text;
-}
+// Texts keep every byte of their line, control bytes included (a tab or a form feed put
+// in by another editor): reading a file never changes what the next save writes. The
+// screen shows each byte as its glyph and the printer gets "?" for the controls, so none
+// of them acts on the terminal or the printer.
+std::string note_text(std::string_view line) { return std::string(line); }
 
 // A text item as the run-time reads it from a line: the text up to the first comma.
-std::string text_item(std::string_view line) {
-    return plain_text(line.substr(0, line.find(',')));
-}
+std::string text_item(std::string_view line) { return note_text(line.substr(0, line.find(','))); }
 
 // What the writer may put on a line, so that no text can break the nine-line record: a
 // note up to its first CR or LF, a text item also up to its first comma (the part the
@@ -73,9 +64,9 @@ Reminder parse_record(const std::vector<std::string_view>& lines, std::size_t at
     rem.warnMinutes = static_cast<std::int16_t>(integer_line(line(3)));
     rem.kind = text_item(line(4));
     rem.status = text_item(line(5));
-    rem.note1 = plain_text(line(6));
-    rem.note2 = plain_text(line(7));
-    rem.note3 = plain_text(line(8));
+    rem.note1 = note_text(line(6));
+    rem.note2 = note_text(line(7));
+    rem.note3 = note_text(line(8));
     return rem;
 }
 

@@ -41,10 +41,6 @@ void Platform::print(const std::string& text) {
     const std::uint8_t attr = print_attr();
     Cursor& c = cells.cursor;
     for (unsigned char ch : text) {
-        if (ch == 7) {  // the bell sounds; the cursor stays where it is
-            bell();
-            continue;
-        }
         if (!Cells::on_screen(c.row, c.col)) continue;
         cells.at(c.row, c.col) = Cell{ch, attr};
         if (c.col < COLS) {

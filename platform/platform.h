@@ -69,7 +69,9 @@ public:
     int bg() const { return bg_; }
     std::uint8_t print_attr() const;
     // Prints at the cursor in the current colour and moves the cursor on. It wraps at
-    // column 80 and never scrolls; code 7 rings the bell and writes no cell.
+    // column 80 and never scrolls. Every byte goes into a cell of its own as its glyph,
+    // the control codes too (7 shows as a bullet, 12 as the female sign): a text from a
+    // file is shown, never acted on. The bell is bell().
     void print(const std::string& text);
     // Clears the screen in the current colour and puts the cursor home.
     void cls();

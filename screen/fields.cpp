@@ -32,8 +32,8 @@ bool field_accepts(const Field& f, std::uint8_t c) {
     return c >= 32 && c <= 122;  // blank through "z"
 }
 
-// The bell is character 7 printed at the cursor: it sounds and the cursor stays.
-void field_bell(Tk& tk) { tk.io.print("\x07"); }
+// The bell sounds; the cursor stays where it is.
+void field_bell(Tk& tk) { tk.io.bell(); }
 
 std::uint8_t field_char_at(Tk& tk, int row, int col) {
     return platform::Cells::on_screen(row, col) ? tk.io.cells.at(row, col).ch : ' ';

@@ -39,7 +39,9 @@ void INFOBOX(Tk& tk, const std::string& message) {
     }
     tk.io.color(14, 0);
     tk.io.locate((BOX_TOP + BOX_BOTTOM) / 2, col);
-    tk.io.print(shown + "\x07\x07");
+    tk.io.print(shown);
+    tk.io.bell();
+    tk.io.bell();
     // Keys typed meanwhile are not read: they wait for the next input.
     tk.io.pause(3);
     RESTBLK(tk, saved, BOX_TOP - 2, BOX_LEFT - 3);

@@ -182,18 +182,26 @@ TEST(WriterGuard, EveryWrittenNumberReadsBackAndWritesTheSame) {
 namespace memora {
 namespace {
 
-// Control bytes in a file's texts never reach the screen or the printer as controls.
-TEST(LoaderFaults, ControlBytesInAFilesTextsAreReadAsQuestionMarks) {
-    auto table = std::make_unique<ReminderTable>();
+// A file's texts keep every byte they hold, control bytes included (a tab or a form feed
+// from another editor): read and written again, the file is byte for byte what it was.
+TEST(LoaderFaults, ControlBytesInAFilesTextsAreKeptAndSavedBackUnchanged) {
+    std::string every;  // every byte a line can hold: all but CR and LF
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n') every += static_cast<char>(b);
     const std::string bytes =
         " 45001 \r\n 0 \r\n9:\x07"
-        "05A\r\n 0 \r\nO\x1bT\r\nON\r\n\x1b]0;x\x07 t\r\nb\x08s\r\n\x7f\x9b\r\n";
+        "05A\r\n 0 \r\nO\x1bT\r\nO\tN\r\n\x1b]0;x\x07 t\r\nb\x08s\x1a\x0c\r\n" +
+        every + "\r\n";
+    auto table = std::make_unique<ReminderTable>();
     ASSERT_EQ(parse_reminder_file(bytes, *table), 1);
-    EXPECT_EQ((*table)[1].timeText, "9:?05A");
-    EXPECT_EQ((*table)[1].kind, "O?T");
-    EXPECT_EQ((*table)[1].note1, "?]0;x? t");
-    EXPECT_EQ((*table)[1].note2, "b?s");
-    EXPECT_EQ((*table)[1].note3, "?\x9b");  // 128 and up are code page 437 letters
+    const Reminder& rem = (*table)[1];
+    EXPECT_EQ(rem.timeText, "9:\x07" "05A");
+    EXPECT_EQ(rem.kind, "O\x1bT");
+    EXPECT_EQ(rem.status, "O\tN");
+    EXPECT_EQ(rem.note1, "\x1b]0;x\x07 t");
+    EXPECT_EQ(rem.note2, "b\x08s\x1a\x0c");
+    EXPECT_EQ(rem.note3, every);
+    EXPECT_EQ(format_reminder_file(*table, 1), bytes);
 }
 
 }  // namespace

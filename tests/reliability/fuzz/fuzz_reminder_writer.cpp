@@ -1,7 +1,7 @@
 // The reminder file's writer on any table the program could hold, texts with CR, LF and
 // commas included: the file has nine CR LF lines a record whatever the texts hold, the
-// text items hold no comma, and it loads back to the same record count and bytes (the
-// reader takes a control byte in a text as '?', so those bytes come back as '?').
+// text items hold no comma, and it loads back to the same record count and, written
+// again, to the same bytes (control bytes in texts included: the reader keeps them).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -68,15 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::broken("a written file does not load");
     }
     if (count2 != count) fuzz::broken("record count changed through write and read");
-    std::string expected;
-    for (const std::string& line : lines) {
-        for (const char c : line) {
-            const auto byte = static_cast<unsigned char>(c);
-            expected += (byte < 32 || byte == 127) ? '?' : c;
-        }
-        expected += "\r\n";
-    }
-    if (format_reminder_file(*again, count2) != expected)
-        fuzz::broken("write(read(t)) differs from write(t) beyond control bytes");
+    if (format_reminder_file(*again, count2) != written)
+        fuzz::broken("write(read(write(t))) differs from write(t)");
     return 0;
 }
