@@ -23,15 +23,24 @@ bool ends_with(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// A text as the reminder file can hold it: code page 437, one line, no control bytes (a
-// TAB or a stray CR would reach the screen as a glyph or break the record).
+// A text as the reminder file can hold it: code page 437, one line, no control bytes. A
+// TAB or a stray CR becomes a blank; the glyphs of bytes 1-31 and 127 (a smiley, an
+// arrow) become '?', since memora's reader takes those bytes as '?' anyway.
 std::string note_text(const std::string& utf8, bool& lossy) {
     std::string clean = utf8;
     for (char& c : clean) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 32 || u == 127) c = ' ';
     }
-    return utf8_to_cp437(clean, &lossy);
+    std::string text = utf8_to_cp437(clean, &lossy);
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) {
+            c = '?';
+            lossy = true;
+        }
+    }
+    return text;
 }
 
 // Cuts a note to its places, with a remark when something was lost.
@@ -200,9 +209,10 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
     today_start.month = t.month;
     today_start.day = t.day;
 
-    const LocalStamp first = to_local(start, zone);
+    LocalStamp first = to_local(start, zone);
     std::string why;
-    std::string kind = exact_kind(event, start, today_start, why);
+    std::optional<icaltimetype> off_rule;
+    std::string kind = exact_kind(event, start, today_start, off_rule, why);
     // A repeat is counted in its own zone's days; moved to another local day, a monthly or
     // last-weekday rule would fall on other dates here.
     if (!kind.empty() && kind != "OT" &&
@@ -211,9 +221,25 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
         why = "repeats that the time zone moves to another day";
     }
 
+    if (!kind.empty() && off_rule) {
+        // memora's first date comes before the rule's start: the kind holds the event only
+        // when the update pass moves that date on to the start.
+        const LocalStamp early = to_local(*off_rule, zone);
+        const auto from = window_serial(early), to = window_serial(first);
+        Reminder probe;
+        probe.kind = kind;
+        if (from) probe.date = *from;
+        if (from && to && next_date(*from + 1, probe) == *to) {
+            first = early;
+        } else {
+            kind.clear();
+            why = "extra dates (RDATE)";
+        }
+    }
+
     const auto first_serial = window_serial(first);
     if (kind == "OT") {
-        if (!first_serial) return skipped(out, first.year <= 1980 ? "in the past" : "after 2079");
+        if (!first_serial) return skipped(out, first.year > 2079 ? "after 2079" : "in the past");
         if (*first_serial < today) return skipped(out, "in the past");
         out.how = ImportHow::Exact;
         out.rem.kind = "OT";
@@ -227,7 +253,7 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
             // to come and the update pass leaves no stale copy behind.
             out.rem.date = *first_serial;
             if (out.rem.date < today) out.rem.date = next_date(today, out.rem);
-        } else if (first.year > 1980) {
+        } else if (first.year > 2079) {
             return skipped(out, "after 2079");
         } else {
             // Begun before memora's calendar (a birthday of 1975): the rule's next date.

@@ -167,16 +167,24 @@ std::optional<double> window_serial(const LocalStamp& s) {
 }
 
 std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype today_start,
-                       std::string& why_not) {
-    // An RDATE on the first date only marks it (export writes one where the first date is
-    // off the rule); any other adds a date no kind repeats.
+                       std::optional<icaltimetype>& off_rule_first, std::string& why_not) {
+    // An RDATE on the first date only marks it; one RDATE before the start at the same
+    // time of day may be memora's own first date off the rule (export writes it so, the
+    // caller checks that memora's next date after it is the start); any other adds a
+    // date no kind repeats.
     bool first_marked = false;
-    for (icalproperty* p : properties(event, ICAL_RDATE_PROPERTY)) {
-        if (!same_date(rdate_time(p), start)) {
+    const std::vector<icalproperty*> rdates = properties(event, ICAL_RDATE_PROPERTY);
+    for (icalproperty* p : rdates) {
+        const icaltimetype t = rdate_time(p);
+        if (same_date(t, start) && t.hour == start.hour && t.minute == start.minute) {
+            first_marked = true;
+        } else if (rdates.size() == 1 && icaltime_compare_date_only(t, start) < 0 &&
+                   t.is_date == start.is_date && t.hour == start.hour && t.minute == start.minute) {
+            off_rule_first = t;
+        } else {
             why_not = "extra dates (RDATE)";
             return "";
         }
-        first_marked = true;
     }
     for (icalproperty* p : properties(event, ICAL_EXDATE_PROPERTY)) {
         if (icaltime_compare_date_only(icalproperty_get_exdate(p), today_start) >= 0) {
@@ -185,6 +193,10 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
         }
     }
     const std::vector<icalproperty*> rules = properties(event, ICAL_RRULE_PROPERTY);
+    if (rules.empty() && off_rule_first) {
+        why_not = "extra dates (RDATE)";
+        return "";
+    }
     if (rules.empty()) return "OT";
     if (rules.size() > 1) {
         why_not = "several RRULEs";

@@ -23,8 +23,11 @@ LocalStamp to_local(icaltimetype t, const icaltimezone* zone);
 // code; or "" with `why_not` set ("DAILY repeats", "COUNT ends the repeats"). `start` is
 // the DTSTART (or DUE) as written, in its own zone; EXDATEs before `today_start` (the
 // local today at 00:00, in the event's zone) change no date to come and are passed over.
+// One RDATE before the start is taken as a first date off the rule (`off_rule_first`):
+// the kind holds the event only if memora's own next date after it is the start, which
+// the caller checks.
 std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype today_start,
-                       std::string& why_not);
+                       std::optional<icaltimetype>& off_rule_first, std::string& why_not);
 
 // The first occurrence of the event (its start, its RRULEs and RDATEs, less its EXDATEs)
 // whose local date is `today_serial` or later, within memora's calendar; nothing when
