@@ -233,9 +233,13 @@ ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double 
     icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(
         ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
-    // An all-day DTSTART without DTEND lasts the day, a timed one is an instant (RFC 5545
-    // 3.6.1): what a reminder is.
     icalcomponent_add_property(ev, icalproperty_new_dtstart(ical_date(dates.start, minute)));
+    // A reminder is a day or a moment. RFC 5545 gives a DTSTART without an end just that,
+    // but khal and others take an hour for a timed one (a reminder at 23:30 then shows on
+    // the next day too), so the duration is written out.
+    icaldurationtype length = icaldurationtype_null_duration();
+    if (minute < 0) length.days = 1;
+    icalcomponent_add_property(ev, icalproperty_new_duration(length));
     const std::string rule = kind_rrule(rem.kind, dates.start);
     if (!rule.empty())
         icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
