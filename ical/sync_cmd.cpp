@@ -1,8 +1,37 @@
-// memora-ical sync.
+// memora-ical sync VDIR: two-way sync of the active reminder file with a vdir, the
+// directory of .ics items that vdirsyncer keeps in step with a CalDAV server
+// (docs/sync.md). Quiet when nothing changed, so a cron job mails only news.
+#include <cstdio>
+#include <ctime>
+
 #include "ical/commands.h"
+#include "ical/sync_run.h"
 
 namespace memora::ical {
 
-int sync_command(CommandArgs&) { throw Failure{"sync: not built yet"}; }
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: memora-ical [-C DIR] [-f NAME] sync VDIR\n"
+    "Two-way sync of the active reminder file with VDIR, a directory of .ics files\n"
+    "(one item each) as vdirsyncer's filesystem storage keeps it. What was last synced\n"
+    "is kept in a hidden state file in the data directory. See docs/sync.md.\n"
+    "\n"
+    "  -C, --directory DIR, -f, --file NAME, -h, --help   as for every command\n";
+
+}  // namespace
+
+int sync_command(CommandArgs& args) {
+    const auto operands = parse_command_line(args, OptionTable{}, USAGE, [](int, const char*) {});
+    if (operands.empty()) throw UsageError{"sync needs the vdir"};
+    if (operands.size() > 1) throw UsageError{"sync takes one vdir"};
+    DataDir data(args.common);
+    const SyncReport r = run_sync(data, operands[0], data.today(), std::time(nullptr));
+    for (const std::string& note : r.notes) std::fprintf(stderr, "memora-ical: %s\n", note.c_str());
+    if (r.written || r.removed || r.added || r.erased)
+        std::printf("sync: %d written to the vdir, %d removed from it; %d added to %s, %d erased\n",
+                    r.written, r.removed, r.added, data.active().name.c_str(), r.erased);
+    return EXIT_OK;
+}
 
 }  // namespace memora::ical

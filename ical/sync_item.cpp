@@ -1,0 +1,148 @@
+// Reminders as vdir items and back.
+#include "ical/sync_item.h"
+
+#include <cstring>
+
+#include "ical/cli.h"
+#include "ical/event_in.h"
+#include "ical/event_out.h"
+#include "model/calendar.h"
+#include "model/schedule.h"
+
+namespace memora::ical {
+
+namespace {
+
+constexpr const char* HIDDEN = "X-MEMORA-HIDDEN";
+
+bool repeats(const std::string& kind) {
+    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" || weekday_of_code(kind) >= 0;
+}
+
+icalproperty* x_property(icalcomponent* event, const char* name) {
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+        const char* x = icalproperty_get_x_name(p);
+        if (x && strcasecmp(x, name) == 0) return p;
+    }
+    return nullptr;
+}
+
+// The day serial of a DATE value ("20261228"), or 0.
+double serial_of(const char* value) {
+    if (!value) return 0;
+    const icaltimetype t = icaltime_from_string(value);
+    if (icaltime_is_null_time(t) || t.year < 1980 || t.year > 2079) return 0;
+    return DATE2SER(t.month, t.day, t.year);
+}
+
+icaltimetype ical_day(double serial) {
+    const DateTexts t = SER2DATE(serial, DATEFMT_US);
+    icaltimetype v = icaltime_null_date();
+    v.year = t.year;
+    v.month = t.month;
+    v.day = t.day;
+    return v;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
+    return out;
+}
+
+}  // namespace
+
+bool is_synced(const Reminder& rem) { return rem.date >= 1 && rem.warnMinutes < PASTMARK; }
+
+Fingerprint fingerprint_of(const Reminder& rem) {
+    Fingerprint fp;
+    fp.key = reminder_uid(rem);
+    // The identity holds kind, rule phase, time and notes; the warning is all it leaves.
+    fp.hash = fnv1a(fp.key + "|" + std::to_string(rem.warnMinutes));
+    fp.td = rem.status == "TD" ? rem.date : 0;
+    fp.date = rem.date;
+    fp.one_time = !repeats(rem.kind);
+    return fp;
+}
+
+std::string item_text(const Reminder& rem, const std::string& uid, double today, std::time_t stamp) {
+    ComponentPtr event;
+    if (is_exported(rem)) {
+        event = reminder_event(rem, uid, today, stamp);
+    } else {
+        // A hidden one-time reminder: its event, cancelled, with the date it hides.
+        Reminder on = rem;
+        on.status = "ON";
+        event = reminder_event(on, uid, today, stamp);
+        if (!event) throw Failure{"internal: reminder " + uid + " has no event"};
+        icalcomponent_add_property(event.get(), icalproperty_new_status(ICAL_STATUS_CANCELLED));
+        icalproperty* p = icalproperty_new_x(icaltime_as_ical_string(ical_day(rem.date)));
+        icalproperty_set_x_name(p, HIDDEN);
+        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+        icalcomponent_add_property(event.get(), p);
+    }
+    if (!event) throw Failure{"internal: reminder " + uid + " has no event"};
+    const ComponentPtr events[] = {std::move(event)};
+    return calendar_text(events);
+}
+
+ItemImport read_item(const std::string& text, const std::string& href, const Config& cfg,
+                     double today) {
+    ItemImport out;
+    ParsedCalendar cal;
+    try {
+        cal = parse_calendar(text, href);
+    } catch (const Failure& f) {
+        out.why = f.message;
+        return out;
+    }
+    icalcomponent* master = nullptr;
+    int overrides = 0;
+    for (icalcomponent* ev : cal.events()) {
+        if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
+            ++overrides;
+        else if (!master)
+            master = ev;
+    }
+    if (!master) {
+        out.why = "no event or to-do in it";
+        return out;
+    }
+    const char* uid = icalcomponent_get_uid(master);
+    out.uid = uid ? uid : "";
+    // Our own mark of a temporary delete; a cancelled status beside it is ours too.
+    double hidden = 0;
+    if (icalproperty* p = x_property(master, HIDDEN)) {
+        hidden = serial_of(icalproperty_get_value_as_string(p));
+        if (icalproperty* s = icalcomponent_get_first_property(master, ICAL_STATUS_PROPERTY)) {
+            icalcomponent_remove_property(master, s);
+            icalproperty_free(s);
+        }
+    }
+    const EventImport imp = event_reminder(cal, master, cfg, today);
+    if (imp.how == ImportHow::Skipped) {
+        out.why = imp.reason.empty() ? "nothing memora can hold" : imp.reason;
+        return out;
+    }
+    out.rem = imp.rem;
+    out.foreign = imp.how == ImportHow::NextOccurrence || !imp.remarks.empty() || overrides > 0;
+    std::vector<std::string> said;
+    if (!imp.reason.empty()) said.push_back(imp.reason);
+    for (const std::string& r : imp.remarks) said.push_back(r);
+    if (overrides > 0) said.push_back("its changed occurrences are left out");
+    out.why = joined(said);
+    if (hidden >= today && imp.how == ImportHow::Exact) {
+        out.rem.status = "TD";
+        out.rem.date = hidden;
+    }
+    if (!repeats(out.rem.kind) && out.rem.date < today) {
+        out.why = "its date has passed";
+        return out;
+    }
+    out.usable = true;
+    out.fp = fingerprint_of(out.rem);
+    return out;
+}
+
+}  // namespace memora::ical

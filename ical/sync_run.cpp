@@ -1,0 +1,136 @@
+// Carrying out a sync.
+#include "ical/sync_run.h"
+
+#include <unordered_map>
+
+#include "ical/sync_item.h"
+#include "ical/sync_plan.h"
+#include "ical/sync_state.h"
+#include "ical/sync_vdir.h"
+#include "ical/text.h"
+#include "model/reminder_file.h"
+
+namespace memora::ical {
+
+namespace {
+
+// The vdir's items, with the bytes of those the state does not know as they are; an
+// item whose etag is as last synced is not read at all, which keeps a sync with nothing
+// to do quick.
+class VdirReader {
+public:
+    VdirReader(Vdir& vdir, const std::vector<SyncEntry>& entries, const Config& cfg, double today)
+        : vdir_(vdir), cfg_(cfg), today_(today) {
+        std::unordered_map<std::string, const SyncEntry*> known;
+        for (const SyncEntry& e : entries) known[e.href] = &e;
+        for (const VdirFile& f : vdir.list()) {
+            VdirItem item{f, 0};
+            const auto it = known.find(f.href);
+            if (it == known.end() || it->second->etag != f.etag) {
+                std::string& bytes = bytes_[f.href];
+                bytes = vdir.read(f.href);
+                item.bytes_hash = fnv1a(bytes) | 1;  // never 0, which means "not read"
+            }
+            items_.push_back(std::move(item));
+        }
+    }
+
+    const std::vector<VdirItem>& items() const { return items_; }
+
+    const ItemImport& import(const std::string& href) {
+        auto it = imports_.find(href);
+        if (it != imports_.end()) return it->second;
+        auto b = bytes_.find(href);
+        if (b == bytes_.end()) b = bytes_.emplace(href, vdir_.read(href)).first;
+        return imports_.emplace(href, read_item(b->second, href, cfg_, today_)).first->second;
+    }
+
+private:
+    Vdir& vdir_;
+    const Config& cfg_;
+    double today_;
+    std::vector<VdirItem> items_;
+    std::unordered_map<std::string, std::string> bytes_;
+    std::unordered_map<std::string, ItemImport> imports_;
+};
+
+}  // namespace
+
+SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, double today,
+                    std::time_t stamp) {
+    data.lock_for_writing();
+    Vdir vdir(vdir_path);
+    vdir.sweep_temporaries();
+    const std::string state_name = state_file_name(data.active().name, vdir.path());
+    const SyncState state = load_state(data.files(), state_name);
+    ReminderBook book = data.load();
+    ReminderTable& table = *book.table;
+
+    std::vector<MemoraItem> memora;
+    for (int slot = 1; slot <= book.count; ++slot)
+        if (is_synced(table[slot])) memora.push_back({slot, fingerprint_of(table[slot])});
+    VdirReader reader(vdir, state.entries, data.config(), today);
+
+    PlanInput in;
+    in.today = today;
+    in.entries = &state.entries;
+    in.memora = &memora;
+    in.vdir = &reader.items();
+    in.import = [&](const std::string& href) -> const ItemImport& { return reader.import(href); };
+    in.describe = [&](int slot) { return cp437_to_utf8(table[slot].note1); };
+    SyncPlan plan = plan_sync(in);
+
+    SyncReport report;
+    report.notes = plan.notes;
+    std::vector<bool> keep(plan.entries.size(), true);
+
+    // 1. New and changed items: the reminder file still holds every reminder they come from.
+    for (const ItemWrite& w : plan.writes) {
+        const std::string text = item_text(table[w.slot], w.uid, today, stamp);
+        plan.entries[w.entry].etag = vdir.write(w.href, text);
+        plan.entries[w.entry].item_hash = fnv1a(text) | 1;
+        ++report.written;
+    }
+    if (!plan.writes.empty()) vdir.sync_directory();
+
+    // 2. The reminder file: erased slots out, the vdir's reminders in, as far as 600 go.
+    if (!plan.erase_slots.empty() || !plan.adds.empty()) {
+        for (int slot : plan.erase_slots) table[slot].date = 0;
+        report.erased = static_cast<int>(plan.erase_slots.size());
+        book.count = sort_and_compact(table, book.count);
+        if (book.count == 1 && table[1].date < 1) book.count = 0;  // only the blank record
+        for (const ReminderAdd& a : plan.adds) {
+            if (book.count >= MAXSLOTS) {
+                // Not recorded, so the next sync offers the item again.
+                keep[a.entry] = false;
+                ++report.waiting;
+                continue;
+            }
+            table[++book.count] = a.rem;
+            ++report.added;
+        }
+        data.save(book);
+    }
+    if (report.waiting > 0)
+        report.notes.push_back(std::to_string(report.waiting) + " item(s) wait in the vdir: " +
+                               data.active().name + " holds 600 reminders");
+
+    // 3. Items whose reminders were erased in memora.
+    for (const std::string& href : plan.removes) {
+        vdir.remove(href);
+        ++report.removed;
+    }
+    if (!plan.removes.empty()) vdir.sync_directory();
+
+    // 4. The state, last: until it is written the next sync sees the old one and finds
+    // the steps above done by their contents.
+    SyncState next;
+    next.vdir = vdir.path().string();
+    for (std::size_t i = 0; i < plan.entries.size(); ++i)
+        if (keep[i]) next.entries.push_back(std::move(plan.entries[i]));
+    report.state_written = format_state(next) != format_state(state) || state.vdir != next.vdir;
+    if (report.state_written) save_state(data.files(), state_name, next);
+    return report;
+}
+
+}  // namespace memora::ical

@@ -1,0 +1,269 @@
+// Whole syncs of two data directories ("machines") through one vdir, with memora's real
+// files, the export and the import: what one machine does reaches the other, the update
+// pass and a second sync write nothing, a conflict keeps both versions, items memora
+// holds only as their next occurrence are never rewritten, and the run lock holds.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "ical/cli.h"
+#include "ical/sync_run.h"
+#include "ical/sync_vdir.h"
+#include "model/calendar.h"
+#include "model/reminder_file.h"
+#include "model/schedule.h"
+#include "model/times.h"
+#include "platform/run_lock.h"
+
+namespace memora::ical {
+namespace {
+
+namespace fs = std::filesystem;
+
+const double MONDAY = DATE2SER(12, 28, 2026);
+constexpr std::time_t STAMP = 1798444800;  // any fixed time
+
+Reminder rem(double date, const std::string& kind, const std::string& note1, int minute = -1,
+             int warn = 0, const std::string& status = "ON") {
+    Reminder r;
+    r.date = date;
+    r.kind = kind;
+    r.status = status;
+    r.note1 = note1;
+    r.warnMinutes = static_cast<std::int16_t>(warn);
+    if (minute >= 0) {
+        r.timeFraction = static_cast<float>(minute) / 1440.0f;
+        r.timeText = time_text(r.timeFraction, 12);
+    }
+    return r;
+}
+
+class SyncRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/memora-sync-run-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        for (const char* d : {"A", "B", "vdir"}) fs::create_directory(root_ / d);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path dir(const std::string& machine) { return root_ / machine; }
+    fs::path vdir() { return root_ / "vdir"; }
+
+    void put(const std::string& machine, std::vector<Reminder> rems) {
+        ReminderBook book;
+        for (Reminder& r : rems) (*book.table)[++book.count] = std::move(r);
+        platform::Files files(dir(machine));
+        save_reminder_book(files, "Personal.Dat", book);
+    }
+    ReminderBook book(const std::string& machine) {
+        platform::Files files(dir(machine));
+        return load_reminder_book(files, "Personal.Dat");
+    }
+    std::vector<Reminder> live(const std::string& machine) {
+        ReminderBook b = book(machine);
+        std::vector<Reminder> out;
+        for (int i = 1; i <= b.count; ++i)
+            if ((*b.table)[i].date >= 1 && (*b.table)[i].warnMinutes < PASTMARK) out.push_back((*b.table)[i]);
+        return out;
+    }
+    std::vector<std::string> notes(const std::string& machine) {
+        std::vector<std::string> out;
+        for (const Reminder& r : live(machine)) out.push_back(r.note1 + "/" + std::to_string(r.warnMinutes));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    SyncReport sync(const std::string& machine, double today = MONDAY) {
+        CommonOptions common;
+        common.dir = dir(machine);
+        DataDir data(common);
+        return run_sync(data, vdir(), today, STAMP);
+    }
+    // Every vdir file with its etag, and the data directory's files with theirs.
+    std::map<std::string, std::string> disk() {
+        std::map<std::string, std::string> out;
+        for (const fs::path& d : {vdir(), dir("A"), dir("B")})
+            for (const auto& f : fs::directory_iterator(d)) {
+                struct stat st {};
+                ::stat(f.path().c_str(), &st);
+                out[f.path().string()] = std::to_string(st.st_ino) + "-" +
+                                         std::to_string(st.st_mtim.tv_nsec) + "-" + std::to_string(st.st_size);
+            }
+        return out;
+    }
+    static bool wrote_nothing(const SyncReport& r) {
+        return r.written == 0 && r.removed == 0 && r.added == 0 && r.erased == 0;
+    }
+
+    fs::path root_;
+};
+
+std::vector<Reminder> every_kind() {
+    return {
+        rem(MONDAY, "OT", "Dentist *", 9 * 60 + 30, 15),
+        rem(MONDAY + 1, "WK", "Weekly review"),
+        rem(MONDAY + 2, "BW", "Payroll", 14 * 60),
+        rem(MONDAY, "MN", "Board, fourth Monday", 12 * 60 + 30, 5),
+        rem(MONDAY + 1, "MN", "Fifth week Tuesday"),
+        rem(MONDAY + 3, "TH", "Last Thursday"),
+        rem(MONDAY, "FR", "Last Friday, dated off the rule"),
+        rem(DATE2SER(2, 29, 2028), "YR", "Leap day", 7 * 60 + 15),
+        rem(MONDAY + 1, "OT", "Hidden one-time", -1, 0, "TD"),
+        rem(MONDAY + 8, "WK", "Hidden weekly", 8 * 60, 10, "TD"),
+    };
+}
+
+TEST_F(SyncRun, EveryKindReachesTheOtherMachineByteForByte) {
+    auto rems = every_kind();
+    rems[0].note2 = "Room 4";
+    put("A", rems);
+    EXPECT_EQ(sync("A").written, 10);
+    EXPECT_EQ(sync("B").added, 10);
+    platform::Files a(dir("A")), b(dir("B"));
+    EXPECT_EQ(b.read("Personal.Dat"), a.read("Personal.Dat"));
+
+    const auto before = disk();
+    EXPECT_TRUE(wrote_nothing(sync("A")));
+    EXPECT_TRUE(wrote_nothing(sync("B")));
+    EXPECT_EQ(disk(), before) << "a second sync touched a file";
+}
+
+// A week of memora's own life: the update pass moves the repeating reminders on, makes
+// past-occurrence copies, ends the temporary deletes and drops old copies. None of it is
+// a change to sync.
+TEST_F(SyncRun, UpdatePassesWriteNothingAnywhere) {
+    put("A", every_kind());
+    sync("A");
+    sync("B");
+    const auto before = disk();
+    for (int day = 1; day <= 9; ++day) {
+        SCOPED_TRACE(day);
+        for (const char* m : {"A", "B"}) {
+            ReminderBook b = book(m);
+            b.count = update_pass(*b.table, b.count, MONDAY + day);
+            platform::Files files(dir(m));
+            save_reminder_book(files, "Personal.Dat", b);
+        }
+        const auto vdir_before = Vdir(vdir()).list();
+        EXPECT_TRUE(wrote_nothing(sync("A", MONDAY + day)));
+        EXPECT_TRUE(wrote_nothing(sync("B", MONDAY + day)));
+        const auto vdir_after = Vdir(vdir()).list();
+        ASSERT_EQ(vdir_after.size(), vdir_before.size());
+        for (std::size_t i = 0; i < vdir_after.size(); ++i)
+            EXPECT_EQ(vdir_after[i].etag, vdir_before[i].etag) << vdir_after[i].href;
+    }
+    (void)before;
+}
+
+TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
+    put("A", {rem(MONDAY + 3, "WK", "Gym"), rem(MONDAY + 4, "OT", "Call Bob"),
+              rem(MONDAY + 5, "OT", "Dinner")});
+    sync("A");
+    sync("B");
+    // On A: a note changed, one erased, one temporarily deleted, one added.
+    put("A", {rem(MONDAY + 3, "WK", "Gym", -1, 0, "TD"), rem(MONDAY + 4, "OT", "Call Bob at 5"),
+              rem(MONDAY + 6, "YR", "Anniversary")});
+    sync("A");
+    sync("B");
+    EXPECT_EQ(notes("B"), (std::vector<std::string>{"Anniversary/0", "Call Bob at 5/0", "Gym/0"}));
+    for (const Reminder& r : live("B")) {
+        if (r.note1 == "Gym") {
+            EXPECT_EQ(r.status, "TD");
+        }
+    }
+    EXPECT_EQ(Vdir(vdir()).list().size(), 3u) << "the old version's item is left behind";
+    // And back: B takes the temporary delete away, A follows.
+    std::vector<Reminder> b = live("B");
+    for (Reminder& r : b) r.status = "ON";
+    put("B", b);
+    sync("B");
+    sync("A");
+    for (const Reminder& r : live("A")) {
+        EXPECT_EQ(r.status, "ON") << r.note1;
+    }
+}
+
+TEST_F(SyncRun, AConflictKeepsBothVersionsOnBothMachines) {
+    put("A", {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 5), rem(MONDAY + 4, "OT", "Review", 9 * 60)});
+    sync("A");
+    sync("B");
+    // The same reminders changed on both machines before either syncs: one by its warning,
+    // one by its note.
+    put("A", {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 30), rem(MONDAY + 4, "OT", "Review A", 9 * 60)});
+    put("B", {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 60), rem(MONDAY + 4, "OT", "Review B", 9 * 60)});
+    sync("A");
+    sync("B");
+    sync("A");
+    const std::vector<std::string> both = {"Budget/30", "Budget/60", "Review A/0", "Review B/0"};
+    EXPECT_EQ(notes("A"), both);
+    EXPECT_EQ(notes("B"), both);
+    EXPECT_EQ(Vdir(vdir()).list().size(), 4u);
+    const auto settled = disk();
+    EXPECT_TRUE(wrote_nothing(sync("A")));
+    EXPECT_TRUE(wrote_nothing(sync("B")));
+    EXPECT_EQ(disk(), settled);
+}
+
+// A daily meeting from a phone: memora holds its next occurrence; the item stays as the
+// phone wrote it whatever happens in memora.
+TEST_F(SyncRun, ItemsMemoraCannotExpressAreNeverRewritten) {
+    const std::string daily =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
+        "UID:standup-1\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261201T091500\r\n"
+        "RRULE:FREQ=DAILY\r\nSUMMARY:Standup\r\nLOCATION:Room 2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::ofstream(vdir() / "standup.ics", std::ios::binary) << daily;
+    sync("B");
+    ASSERT_EQ(live("B").size(), 1u);
+    EXPECT_EQ(live("B")[0].date, MONDAY);
+    EXPECT_EQ(live("B")[0].kind, "OT");
+    const auto before = disk();
+    EXPECT_TRUE(wrote_nothing(sync("B")));
+    EXPECT_EQ(disk(), before);
+
+    // Its occurrence passes: the next one comes in.
+    ReminderBook b = book("B");
+    b.count = update_pass(*b.table, b.count, MONDAY + 1);
+    platform::Files files(dir("B"));
+    save_reminder_book(files, "Personal.Dat", b);
+    EXPECT_EQ(sync("B", MONDAY + 1).added, 1);
+    EXPECT_EQ(live("B")[0].date, MONDAY + 1);
+
+    // An edit in memora becomes an item of its own; the erase of an occurrence removes
+    // nothing from the vdir.
+    std::vector<Reminder> edited = live("B");
+    edited[0].note1 = "Standup, moved";
+    put("B", edited);
+    EXPECT_EQ(sync("B", MONDAY + 1).written, 1);
+    put("B", {});
+    sync("B", MONDAY + 1);
+    std::ifstream in(vdir() / "standup.ics", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), daily);
+}
+
+TEST_F(SyncRun, RefusesWhileMemoraRunsAndNeverWritesOverADamagedFile) {
+    put("A", {rem(MONDAY + 3, "OT", "Gym")});
+    {
+        platform::RunLock lock(dir("A"));
+        try {
+            sync("A");
+            ADD_FAILURE() << "synced while memora runs";
+        } catch (const Failure& f) {
+            EXPECT_NE(f.message.find("memora is running"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(Vdir(vdir()).list().empty());
+    std::ofstream(dir("A") / "Personal.Dat", std::ios::binary | std::ios::app) << " 5 \r\n";
+    EXPECT_THROW(sync("A"), Failure);
+    EXPECT_TRUE(Vdir(vdir()).list().empty());
+}
+
+}  // namespace
+}  // namespace memora::ical
