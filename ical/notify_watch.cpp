@@ -29,9 +29,10 @@ constexpr int CAP_UNWATCHED_MS = 60 * 1000;
 // Woken a little after the minute begins, never a hair before it.
 constexpr double PAST_BOUNDARY_MS = 50;
 
-constexpr std::uint32_t DIR_EVENTS = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
-                                     IN_DELETE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
-                                     IN_ONLYDIR;
+// A file is complete when it is closed after writing or renamed into place; its creation
+// is left out, since a file written in place would be read while still empty.
+constexpr std::uint32_t DIR_EVENTS = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
+                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // An owned file descriptor.
 struct Fd {

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# memora-ical notify under libfaketime, the clock running 30 times fast (a minute in two
+# seconds), with --command pointing at a recording script that logs the fake date and time
+# and its last argument. Shows: a table of reminders rings at the right minutes with the
+# right texts, each once, and nothing else rings; a reminder added meanwhile rings; a note
+# full of shell syntax reaches the program as one argument and runs nothing; a restart
+# within the minute rings nothing twice; across midnight the new day's reminders ring and
+# yesterday's do not; a damaged or missing file is reported once and watched on; --once;
+# the default ways (notify-send, a plain line); SIGTERM and SIGINT end with 0, usage
+# errors with 2; the data directory is never written.
+set -euo pipefail
+: "${MEMORA_ICAL:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
+work=$(mktemp -d "${TMPDIR:-/tmp}/memora-notify-XXXXXX")
+watchers=()
+cleanup() {
+    local p
+    for p in "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+FAILURES=0
+check() {
+    local name=$1
+    shift
+    if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
+}
+
+# Every process below shares one fake clock (DONT_RESET: a child goes on from its
+# parent's time instead of starting over), read afresh at every call (NO_CACHE).
+export FAKETIME_DONT_RESET=1 FAKETIME_NO_CACHE=1
+SPEED=x30
+# The record of given alarms lives here, not in the user's own runtime directory.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The recording program: "MM/DD HH:MM|last argument", one line per call.
+cat >"$work/record" <<'SH'
+#!/bin/sh
+for last; do :; done
+printf '%s|%s\n' "$(date '+%m/%d %H:%M')" "$last" >>"$LOG"
+SH
+chmod +x "$work/record"
+
+# start_watcher DIR LOG START : a watcher on DIR from fake time START; its pid in $watcher
+# (the watcher's own, under faketime's), its faketime in $wrapper.
+start_watcher() {
+    local dir=$1 log=$2 start=$3
+    : >"$log"
+    (cd "$work/cwd" && LOG="$log" exec faketime -f "@$start $SPEED" bash -c \
+        'echo $$ >"$0.pid"; exec "$@"' "$log" "$MEMORA_ICAL" -C "$dir" notify \
+        --command "$work/record") 2>"$log.err" &
+    wrapper=$!
+    local i
+    for ((i = 0; i < 100; i++)); do [ -s "$log.pid" ] && break; sleep 0.05; done
+    watcher=$(cat "$log.pid")
+    watchers+=("$watcher")
+}
+
+# stop_watcher SIGNAL : ends the watcher; true when it ended with status 0.
+stop_watcher() {
+    kill -"$1" "$watcher"
+    local status=0
+    wait "$wrapper" || status=$?
+    [ "$status" -eq 0 ] || { echo "status $status after SIG$1" >&2; return 1; }
+}
+
+# wait_for LOG TEXT [SECONDS] : until a line of LOG holds TEXT (real seconds).
+wait_for() {
+    local i
+    for ((i = 0; i < ${3:-30} * 20; i++)); do
+        grep -qF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    echo "timed out waiting for \"$2\" in $1:" >&2
+    cat "$1" >&2
+    return 1
+}
+
+# same_lines LOG EXPECTED : LOG holds exactly those lines, in any order (twins at one
+# minute start their programs together).
+same_lines() {
+    if [ "$(sort "$1")" = "$(sort <<<"$2")" ]; then return 0; fi
+    diff <(sort <<<"$2") <(sort "$1") >&2 || true
+    return 1
+}
+
+fingerprint() { (cd "$1" && ls -la --time-style=full-iso . && md5sum ./*) 2>/dev/null; }
+
+mkdir -p "$work/cwd"
+
+# ---- a table of reminders on Monday 28 December 2026 ----------------------------------
+day="$work/day"
+mkdir -p "$day"
+note_shell='Shell $(touch X); rm -f Y; `touch Z` "double" '\''single'\'' *'
+table() {
+    cat <<TABLE
+12/28/26|9:30A|15|OT|ON|Dentist||
+12/28/26|9:20A|0|OT|ON|No warning||
+12/28/26|9:21A|5|OT|TD|Temporarily deleted||
+12/28/26|9:22A|1005|OT|ON|Past-occurrence copy||
+12/29/26|9:16A|1|OT|ON|Tomorrow||
+12/28/26|9:20A|3|OT|ON|Call Ann||
+12/28/26|9:18A|1|OT|ON|Call Bob||
+12/21/26|9:19A|1|WK|ON|Weekly standup, dated last week||
+12/28/26|9:20A|1|OT|ON|$note_shell||
+12/28/26|9:10A|1|OT|ON|Passed before the start||
+TABLE
+}
+table | "$MEMORA_MAKE_REMINDERS" "$day" Personal.Dat
+touch "$work/cwd/Y"
+start_watcher "$day" "$work/day.log" "2026-12-28 09:14:40"
+wait_for "$work/day.log" "Weekly standup"
+# Added while the watcher runs, saved as memora saves (a new file renamed over the old).
+{ table; echo "12/28/26|9:22A|1|OT|ON|Added later||"; } | "$MEMORA_MAKE_REMINDERS" "$day" Personal.Dat
+before=$(fingerprint "$day")
+wait_for "$work/day.log" "Added later"
+sleep 2.5  # a fake minute more: nothing rings twice
+check "SIGTERM ends the watcher with status 0" stop_watcher TERM
+check "the table's alarms, each once at its minute, and no other" same_lines "$work/day.log" \
+"12/28 09:15|9:30A Dentist
+12/28 09:17|9:20A Call Ann
+12/28 09:17|9:18A Call Bob
+12/28 09:18|9:19A Weekly standup, dated last week
+12/28 09:19|9:20A $note_shell
+12/28 09:21|9:22A Added later"
+check "the shell syntax of a note ran nothing" \
+    bash -c '[ ! -e "$0/X" ] && [ ! -e "$0/Z" ] && [ -e "$0/Y" ]' "$work/cwd"
+check "nothing on standard error" [ ! -s "$work/day.log.err" ]
+check "the data directory is never written" [ "$(fingerprint "$day")" = "$before" ]
+
+# A restart within an alarm minute that has rung: nothing again; the same minute with a
+# fresh record (another user session) rings.
+start_watcher "$day" "$work/restart.log" "2026-12-28 09:17:30"
+sleep 1.5
+check "SIGINT ends the watcher with status 0" stop_watcher INT
+check "a restart within the minute rings nothing twice" [ ! -s "$work/restart.log" ]
+once() {  # once START LOG [RUNTIME] : notify --once at fake time START
+    (cd "$work/cwd" && LOG="$2" XDG_RUNTIME_DIR="${3:-$XDG_RUNTIME_DIR}" \
+        faketime -f "@$1 $SPEED" "$MEMORA_ICAL" -C "$day" notify --once --command "$work/record")
+}
+: >"$work/once.log"
+once "2026-12-28 09:17:10" "$work/once.log"
+check "--once within a minute that rang: nothing" [ ! -s "$work/once.log" ]
+mkdir -m 700 "$work/runtime2"
+once "2026-12-28 09:17:10" "$work/once.log" "$work/runtime2"
+once "2026-12-28 09:17:50" "$work/once.log" "$work/runtime2"
+check "--once rings the present minute's alarms, once" same_lines "$work/once.log" \
+"12/28 09:17|9:20A Call Ann
+12/28 09:17|9:18A Call Bob"
+
+# ---- across midnight -------------------------------------------------------------------
+night="$work/night"
+mkdir -p "$night"
+cat <<'TABLE' | "$MEMORA_MAKE_REMINDERS" "$night" Personal.Dat
+12/28/26|11:59P|1|OT|ON|Late on Monday||
+12/28/26|12:02A|1|OT|ON|Monday just after midnight||
+12/29/26|12:02A|1|OT|ON|Tuesday just after midnight||
+12/22/26|12:03A|1|WK|ON|Weekly on Tuesdays||
+12/28/26|12:03A|1|WK|ON|Weekly on Mondays||
+TABLE
+start_watcher "$night" "$work/night.log" "2026-12-28 23:57:40"
+wait_for "$work/night.log" "Weekly on Tuesdays"
+sleep 2.5
+stop_watcher TERM
+check "across midnight the new day's alarms ring, yesterday's do not" same_lines "$work/night.log" \
+"12/28 23:58|11:59P Late on Monday
+12/29 00:01|12:02A Tuesday just after midnight
+12/29 00:02|12:03A Weekly on Tuesdays"
+
+# ---- a missing, then damaged, then good file --------------------------------------------
+late="$work/late"
+mkdir -p "$late"
+start_watcher "$late" "$work/late.log" "2026-12-28 10:00:10"
+wait_for "$work/late.log.err" "cannot read Personal.Dat" 10
+printf ' 46019 \r\n 0.5 \r\n' >"$late/Personal.Dat"  # ends inside a record
+sleep 1
+printf ' 46019 \r\n x \r\n' >"$late/Personal.Dat"
+sleep 1
+echo "12/28/26|10:05A|1|OT|ON|Readable at last||" | "$MEMORA_MAKE_REMINDERS" "$late" Personal.Dat
+wait_for "$work/late.log" "Readable at last"
+check "a damaged file does not stop the watcher" stop_watcher TERM
+check "a missing or damaged file is reported once" \
+    [ "$(grep -c "^memora-ical: cannot read Personal.Dat: " "$work/late.log.err")" -eq 1 ]
+
+# ---- the default ways ---------------------------------------------------------------------
+# A desktop session: notify-send (here a recorder of that name) with the title and the text.
+mkdir -p "$work/bin"
+cat >"$work/bin/notify-send" <<'SH'
+#!/bin/sh
+printf '%s\n' "$*" >>"$LOG"
+SH
+chmod +x "$work/bin/notify-send"
+: >"$work/desktop.log"
+(cd "$work/cwd" && LOG="$work/desktop.log" PATH="$work/bin:$PATH" DISPLAY=:9 \
+    XDG_RUNTIME_DIR="$work/runtime2" faketime "2026-12-28 09:15:20" \
+    "$MEMORA_ICAL" -C "$day" notify --once)
+check "in a desktop session, notify-send with the title Memora" \
+    [ "$(cat "$work/desktop.log")" = "--app-name=Memora -- Memora 9:30A Dentist" ]
+# No graphical session: the text as a line on standard output (no bell in a log).
+mkdir -m 700 "$work/runtime3"
+out=$(cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime3" \
+    faketime "2026-12-28 09:15:20" "$MEMORA_ICAL" -C "$day" notify --once)
+check "without a desktop, a line on standard output" [ "$out" = "9:30A Dentist" ]
+
+# ---- usage errors ----------------------------------------------------------------------------
+usage() {
+    local status=0
+    "$MEMORA_ICAL" -C "$day" notify "$@" >/dev/null 2>"$work/usage.err" || status=$?
+    [ "$status" -eq 2 ] && grep -q "^memora-ical: " "$work/usage.err"
+}
+check "an unknown option is a usage error" usage --bogus
+check "an operand is a usage error" usage now
+check "--command without a program is a usage error" usage --command
+check "--command with a program not found is a usage error" usage --command no-such-program-here
+
+[ "$FAILURES" -eq 0 ]
