@@ -23,19 +23,35 @@ bool ends_with(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// A text as the reminder file can hold it: code page 437, one line, no control bytes. A
-// TAB or a stray CR becomes a blank; the glyphs of bytes 1-31 and 127 (a smiley, an
-// arrow) become '?', since memora's reader takes those bytes as '?' anyway.
+// The typographic quotes and dashes phones put into names ("Anna’s birthday") have no
+// code page 437 byte; their plain forms read the same.
+std::string plain_punctuation(const std::string& utf8) {
+    static constexpr const char* PLAIN[][2] = {
+        {"\u2018", "'"}, {"\u2019", "'"}, {"\u201A", "'"}, {"\u201C", "\""}, {"\u201D", "\""},
+        {"\u201E", "\""}, {"\u2013", "-"}, {"\u2014", "-"}, {"\u2026", "..."},
+    };
+    std::string out = utf8;
+    for (const auto& [fancy, plain] : PLAIN) {
+        const std::string from(fancy);
+        for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + 1))
+            out.replace(at, from.size(), plain);
+    }
+    return out;
+}
+
+// A text as the reminder file can hold it: code page 437 on one line. A control character
+// of the text (a TAB, a stray CR) becomes a blank; the glyphs of the bytes below 32 (a
+// smiley, an arrow) are those bytes, as memora shows them, except the two that would end
+// the file's line, which become '?'.
 std::string note_text(const std::string& utf8, bool& lossy) {
-    std::string clean = utf8;
+    std::string clean = plain_punctuation(utf8);
     for (char& c : clean) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 32 || u == 127) c = ' ';
     }
     std::string text = utf8_to_cp437(clean, &lossy);
     for (char& c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) {
+        if (c == '\n' || c == '\r') {
             c = '?';
             lossy = true;
         }
@@ -148,7 +164,7 @@ void put_texts(icalcomponent* event, EventImport& out) {
         if (lines.size() > 1) note3 = cut(lines[1], DETAIL_PLACES, "note 3", out.remarks);
         if (lines.size() > 2) out.remarks.push_back("description lines after the second left out");
     }
-    if (lossy) out.remarks.push_back("characters code page 437 does not have became '?'");
+    if (lossy) out.remarks.push_back("characters a reminder cannot hold became '?'");
     out.rem.note1 = note2.empty() ? note1 : note1 + MOREMARK;
     out.rem.note2 = note2;
     out.rem.note3 = note3;

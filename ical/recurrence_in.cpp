@@ -111,7 +111,8 @@ std::string monthly_kind(const icalrecurrencetype& r, icaltimetype start, bool f
         why_not = days > 1 ? "monthly repeats on several weekdays" : "monthly repeats of this form";
         return "";
     }
-    const int position = icalrecurrencetype_day_position(r.by_day[0]);
+    // BYDAY=TU;BYSETPOS=2 (as Outlook writes it) is BYDAY=2TU.
+    const int position = array_empty(r.by_set_pos) ? icalrecurrencetype_day_position(r.by_day[0]) : r.by_set_pos[0];
     const int weekday = static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[0])) - 1;
     if (weekday < 0 || weekday > 6 || weekday != weekday_of(start)) {
         why_not = "monthly repeats on another weekday than the first date";
@@ -212,8 +213,13 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
         why_not = "repeats ended by UNTIL";
         return "";
     }
+    const bool one_weekday_by_position = r.freq == ICAL_MONTHLY_RECURRENCE &&
+                                         array_size(r.by_set_pos, ICAL_BY_SETPOS_SIZE) == 1 &&
+                                         array_size(r.by_day, ICAL_BY_DAY_SIZE) == 1 &&
+                                         icalrecurrencetype_day_position(r.by_day[0]) == 0;
     if (!array_empty(r.by_second) || !array_empty(r.by_minute) || !array_empty(r.by_hour) ||
-        !array_empty(r.by_year_day) || !array_empty(r.by_week_no) || !array_empty(r.by_set_pos)) {
+        !array_empty(r.by_year_day) || !array_empty(r.by_week_no) ||
+        (!array_empty(r.by_set_pos) && !one_weekday_by_position)) {
         why_not = std::string(freq ? freq : "") + " repeats with BYHOUR, BYSETPOS or the like";
         return "";
     }

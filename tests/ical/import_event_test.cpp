@@ -236,7 +236,11 @@ TEST_F(ImportEvent, TextsBecomeCodePage437CutToTheirFields) {
         {"accents map to code page 437", {"SUMMARY:Caf\xC3\xA9 M\xC3\xBCller"}, "Caf\x82 M\x81ller", "", "", {}},
         {"characters code page 437 lacks", {"SUMMARY:\xE6\x97\xA5\xE6\x9C\xAC trip"}, "?? trip", "", "",
          {"became '?'"}},
+        {"typographic quotes and dashes become plain ones",
+         {"SUMMARY:Anna\u2019s \u201Cparty\u201D \u2013 bring\u2026"}, "Anna's \"party\" - bring...", "", "", {}},
         {"a TAB is a blank", {"SUMMARY:a\tb"}, "a b", "", "", {}},
+        {"glyphs of the low bytes are those bytes, but for the line ends",
+         {"SUMMARY:\xE2\x98\xBA \xE2\x86\x90 \xE2\x97\x99 \xE2\x99\xAA"}, "\x01 \x1b ? ?", "", "", {"became '?'"}},
         {"no summary", {"DESCRIPTION:only this"}, "(no title) *", "only this", "", {"no SUMMARY"}},
         {"three description lines", {"SUMMARY:x", "DESCRIPTION:one\\ntwo\\nthree"}, "x *", "one", "two",
          {"after the second left out"}},
@@ -304,7 +308,7 @@ TEST_F(ImportEvent, ExportThenImportGivesTheSameReminders) {
         reminder("FR", serial(12, 25, 2026), 0, 0, "Last Friday"),
         reminder("SA", serial(12, 26, 2026), 1, 0, "Last Saturday"),
         reminder("FR", serial(12, 22, 2026), 0, 0, "Last Friday, dated by hand"),
-        reminder("OT", serial(3, 1, 2027), 600, 0, "Caf\x82 \x9b\xe1", "\xb0\xb1\xb2", std::string(44, 'x')),
+        reminder("OT", serial(3, 1, 2027), 600, 0, "Caf\x82 \x9b\xe1 \x01\x1b\x7f", "\xb0\xb1\xb2", std::string(44, 'x')),
         reminder("OT", serial(3, 2, 2027), 0, 0, std::string(40, 'y'), std::string(44, 'z')),
     };
     for (int timefmt : {12, 24}) {
