@@ -213,4 +213,16 @@ check "an operand is a usage error" usage now
 check "--command without a program is a usage error" usage --command
 check "--command with a program not found is a usage error" usage --command no-such-program-here
 
+# ---- the systemd user unit ---------------------------------------------------------------------
+cmake --install "$MEMORA_BUILD" --prefix "$work/prefix" >/dev/null
+unit="$work/prefix/lib/systemd/user/memora-notify.service"
+check "cmake --install puts the user unit where systemd looks" test -f "$unit"
+if command -v systemd-analyze >/dev/null; then
+    # Checked as installed, but for the program's place: systemd finds the bare name only
+    # in /usr/local/bin and /usr/bin.
+    sed "s|^ExecStart=memora-ical |ExecStart=$MEMORA_ICAL |" "$unit" >"$work/memora-notify.service"
+    check "the unit passes systemd-analyze verify without a remark" bash -c \
+        '[ -z "$(systemd-analyze verify --man=no "$0" 2>&1)" ]' "$work/memora-notify.service"
+fi
+
 [ "$FAILURES" -eq 0 ]
