@@ -5,13 +5,13 @@
 // Each kind maps onto an RRULE whose dates are exactly the dates memora's own update pass
 // gives (docs/ical.md has the table):
 //   OT  no RRULE               WK  FREQ=WEEKLY           BW  FREQ=WEEKLY;INTERVAL=2
-//   YR  FREQ=YEARLY, and for 29 February FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29
+//   YR  FREQ=YEARLY, and for 29 February FREQ=YEARLY;INTERVAL=4;BYMONTHDAY=29;BYMONTH=2
 //   MN  FREQ=MONTHLY;BYDAY=nDD, n = week of the month 1-4 (a fifth week counts as the fourth)
 //   SU..SA  FREQ=MONTHLY;BYDAY=-1DD (the last such weekday of the month)
 // DTSTART is always a date of the rule, as RFC 5545 wants it. Where memora's first date is
 // off the rule (a monthly reminder in a fifth week, a last-weekday reminder dated on some
 // other day) that date comes first as an RDATE, and DTSTART is the date the update pass
-// moves the reminder on to.
+// moves the reminder on to. So a single RDATE before DTSTART is memora's own first date.
 #pragma once
 #include <ctime>
 #include <optional>

@@ -117,16 +117,19 @@ void write_vdir(const fs::path& dir, std::vector<ExportedEvent>& events) {
         replace_file(dir / name, text);
     }
 
+    // The stale files are gathered first: a directory is not changed while it is read.
     const std::string prefix = UID_PREFIX;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         const bool ours = name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
                           name.compare(name.size() - 4, 4, ".ics") == 0;
-        if (!ours || names.count(name) || !entry.is_regular_file(ec)) continue;
-        if (!fs::remove(entry.path(), ec) && ec)
-            throw Failure{"cannot remove " + entry.path().string() + ": " + ec.message()};
+        std::error_code type_ec;
+        if (ours && !names.count(name) && it->is_regular_file(type_ec)) stale.push_back(it->path());
     }
     if (ec) throw Failure{"cannot read " + dir.string() + ": " + ec.message()};
+    for (const fs::path& path : stale)
+        if (!fs::remove(path, ec) && ec) throw Failure{"cannot remove " + path.string() + ": " + ec.message()};
 }
 
 void write_stdout(const std::string& text) {
