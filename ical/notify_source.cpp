@@ -33,9 +33,12 @@ std::string ReminderSource::scope() const {
 
 void ReminderSource::fail(const std::string& message, std::string* failure) {
     readable_ = false;
-    if (failure) *failure = message;
-    // Once: a watcher left running with a broken file must not fill the log.
-    if (!reported_) std::fprintf(stderr, "memora-ical: %s\n", message.c_str());
+    if (failure) {
+        *failure = message;  // the caller reports it
+    } else if (!reported_) {
+        // Once: a watcher left running with a broken file must not fill the log.
+        std::fprintf(stderr, "memora-ical: %s\n", message.c_str());
+    }
     reported_ = true;
 }
 

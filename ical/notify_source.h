@@ -29,7 +29,7 @@ public:
 
     // Reads the file again when a stamp has changed (always the first time). True when a
     // new table was read. A failure to read is reported on standard error once, until a
-    // read succeeds again; `failure`, when given, receives the message.
+    // read succeeds again; or, when `failure` is given, handed over there instead.
     bool refresh(std::string* failure = nullptr);
 
     const ReminderBook& book() const { return book_; }

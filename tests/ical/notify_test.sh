@@ -182,6 +182,16 @@ check "a damaged file does not stop the watcher" stop_watcher TERM
 check "a missing or damaged file is reported once" \
     [ "$(grep -c "^memora-ical: cannot read Personal.Dat: " "$work/late.log.err")" -eq 1 ]
 
+# --once reports a file it cannot read, once, and fails (cron mails the message).
+mkdir -p "$work/bad"
+printf ' 46019 \r\n' >"$work/bad/Personal.Dat"
+once_fails() {
+    local status=0
+    "$MEMORA_ICAL" -C "$work/bad" notify --once >/dev/null 2>"$work/bad.err" || status=$?
+    [ "$status" -eq 1 ] && [ "$(grep -c "cannot read Personal.Dat" "$work/bad.err")" -eq 1 ]
+}
+check "--once on a damaged file: status 1, the message once" once_fails
+
 # ---- the default ways ---------------------------------------------------------------------
 # A desktop session: notify-send (here a recorder of that name) with the title and the text.
 mkdir -p "$work/bin"
