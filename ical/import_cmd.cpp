@@ -1,6 +1,7 @@
 // memora-ical import: the events and to-dos of a calendar file added to the active
 // reminder file. One line on standard output per event says what became of it.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -72,11 +73,15 @@ double series_date(const Reminder& rem, double today) {
     return next_date(today, rem);
 }
 
+// The minute of the day of a reminder's time: the fraction read back from a file is its
+// seven-digit text, which need not be the very float the import computed.
+long minute_of(const Reminder& rem) { return std::lround(1440.0 * rem.timeFraction); }
+
 // The same reminder as far as an import can tell: the same kind, time, notes and dates
 // to come. The warning is left out, so a warning changed in memora since the first import
 // does not bring the event in a second time.
 bool same_reminder(const Reminder& a, const Reminder& b, double today) {
-    return a.kind == b.kind && a.timeFraction == b.timeFraction && a.note1 == b.note1 &&
+    return a.kind == b.kind && minute_of(a) == minute_of(b) && a.note1 == b.note1 &&
            a.note2 == b.note2 && a.note3 == b.note3 && series_date(a, today) == series_date(b, today);
 }
 
