@@ -1,7 +1,9 @@
 // Reminders as vdir items and back.
 #include "ical/sync_item.h"
 
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "ical/cli.h"
 #include "ical/event_in.h"
@@ -56,10 +58,21 @@ std::string joined(const std::vector<std::string>& parts) {
 bool is_synced(const Reminder& rem) { return rem.date >= 1 && rem.warnMinutes < PASTMARK; }
 
 Fingerprint fingerprint_of(const Reminder& rem) {
+    // Compared in the form an item gives back, so a reminder and its own item always
+    // match: the more-detail marker exactly when note 2 is there (the import sets it so),
+    // and a warning only where it can ring (a reminder with a time; the export drops it
+    // otherwise).
+    Reminder seen = rem;
+    constexpr std::string_view MARK = " *";
+    if (seen.note1.size() >= MARK.size() && seen.note1.ends_with(MARK))
+        seen.note1.resize(seen.note1.size() - MARK.size());
+    if (!seen.note2.empty()) seen.note1 += MARK;
+    const bool timed = std::lround(1440.0 * rem.timeFraction) > 0;
+    const int warning = timed && rem.warnMinutes > 0 ? rem.warnMinutes : 0;
     Fingerprint fp;
-    fp.key = reminder_uid(rem);
+    fp.key = reminder_uid(seen);
     // The identity holds kind, rule phase, time and notes; the warning is all it leaves.
-    fp.hash = fnv1a(fp.key + "|" + std::to_string(rem.warnMinutes));
+    fp.hash = fnv1a(fp.key + "|" + std::to_string(warning));
     fp.td = rem.status == "TD" ? rem.date : 0;
     fp.date = rem.date;
     fp.one_time = !repeats(rem.kind);

@@ -248,6 +248,25 @@ TEST_F(SyncRun, ItemsMemoraCannotExpressAreNeverRewritten) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), daily);
 }
 
+// A sync killed before it recorded anything, or a state file lost: the next sync pairs
+// every reminder with its item by content, also for reminders whose item gives them back
+// in a normal form (a warning without a time, which cannot ring; note 1 without the
+// marker that note 2 calls for), and writes nothing.
+TEST_F(SyncRun, ALostStateIsRebuiltFromTheContents) {
+    Reminder no_marker = rem(MONDAY + 2, "OT", "Plans");
+    no_marker.note2 = "more";
+    put("A", {rem(MONDAY + 1, "WK", "Untimed, warned", -1, 30), no_marker,
+              rem(MONDAY + 3, "YR", "Timed", 8 * 60, 10)});
+    EXPECT_EQ(sync("A").written, 3);
+    for (const auto& f : fs::directory_iterator(dir("A")))
+        if (f.path().extension() == ".state") fs::remove(f.path());
+    const auto before = Vdir(vdir()).list();
+    const SyncReport again = sync("A");
+    EXPECT_TRUE(wrote_nothing(again));
+    EXPECT_EQ(Vdir(vdir()).list().size(), before.size());
+    EXPECT_EQ(live("A").size(), 3u);
+}
+
 TEST_F(SyncRun, RefusesWhileMemoraRunsAndNeverWritesOverADamagedFile) {
     put("A", {rem(MONDAY + 3, "OT", "Gym")});
     {
