@@ -12,9 +12,11 @@ set -euo pipefail
 : "${MEMORA_ICAL:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/memora-notify-XXXXXX")
 watchers=()
+socket="memora-notify-test-$$"
 cleanup() {
     local p
     for p in "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done
+    tmux -L "$socket" kill-server 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -211,6 +213,26 @@ mkdir -m 700 "$work/runtime3"
 out=$(cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime3" \
     faketime "2026-12-28 09:15:20" "$MEMORA_ICAL" -C "$day" notify --once)
 check "without a desktop, a line on standard output" [ "$out" = "9:30A Dentist" ]
+
+# In a terminal: the line and the bell there (tmux flags a bell in a detached window).
+bell_in_terminal() {  # bell_in_terminal FAKE_TIME RUNTIME : prints the bell flag
+    tmux -L "$socket" -f /dev/null new-session -d -s "bell$2" -x 80 -y 25 -c "$work/cwd" \
+        "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=$work/$2 faketime '$1' \
+         $MEMORA_ICAL -C $day notify --once; echo '[done]'; sleep 600"
+    local i
+    for ((i = 0; i < 200; i++)); do
+        tmux -L "$socket" capture-pane -p -t "bell$2" | grep -q '\[done\]' && break
+        sleep 0.05
+    done
+    tmux -L "$socket" capture-pane -p -t "bell$2" >"$work/$2.screen"
+    tmux -L "$socket" display-message -p -t "bell$2" '#{window_bell_flag}'
+}
+mkdir -m 700 "$work/runtime4" "$work/runtime5"
+check "in a terminal, the bell with the line" \
+    [ "$(bell_in_terminal "2026-12-28 09:15:20" runtime4)" = 1 ]
+check "the line on the terminal" grep -qx "9:30A Dentist" "$work/runtime4.screen"
+check "no bell in a minute without an alarm" \
+    [ "$(bell_in_terminal "2026-12-28 09:16:20" runtime5)" = 0 ]
 
 # ---- usage errors ----------------------------------------------------------------------------
 usage() {
