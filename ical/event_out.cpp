@@ -26,7 +26,8 @@ int weekday_of(double serial) { return static_cast<int>(((whole(serial) % 7) + 7
 
 // The reminder's minute of the day, or -1 for a reminder without a time.
 int minute_of_day(const Reminder& rem) {
-    const int m = static_cast<int>(std::floor(MINUTES_PER_DAY * static_cast<double>(rem.timeFraction) + 0.5));
+    const int m =
+        static_cast<int>(std::floor(MINUTES_PER_DAY * static_cast<double>(rem.timeFraction) + 0.5));
     return m > 0 && m < MINUTES_PER_DAY ? m : -1;
 }
 
@@ -36,7 +37,9 @@ bool is_one_time(const Reminder& rem) {
 }
 
 // Week of the month as the monthly rule keeps it: the fifth week is the fourth.
-int monthly_week(double serial) { return std::min(WEEKOFMONTH(SER2DATE(serial, DATEFMT_US).day), 4); }
+int monthly_week(double serial) {
+    return std::min(WEEKOFMONTH(SER2DATE(serial, DATEFMT_US).day), 4);
+}
 
 // Whether `date` is a date of the kind's rule when the rule starts there. Weekly, every
 // two weeks and annual rules start on any date; the monthly rule not in a fifth week, and
@@ -231,8 +234,8 @@ ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double 
     ComponentPtr event{icalcomponent_new_vevent()};
     icalcomponent* ev = event.get();
     icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(
-        ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
+                                       stamp, 0, icaltimezone_get_utc_timezone())));
     icalcomponent_add_property(ev, icalproperty_new_dtstart(ical_date(dates.start, minute)));
     // A reminder is a day or a moment. RFC 5545 gives a DTSTART without an end just that,
     // but khal and others take an hour for a timed one (a reminder at 23:30 then shows on
@@ -242,7 +245,8 @@ ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double 
     icalcomponent_add_property(ev, icalproperty_new_duration(length));
     const std::string rule = kind_rrule(rem.kind, dates.start);
     if (!rule.empty())
-        icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
+        icalcomponent_add_property(
+            ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
     if (dates.first) {
         icaldatetimeperiodtype rdate{};
         rdate.time = ical_date(*dates.first, minute);
@@ -302,7 +306,8 @@ std::string calendar_text(std::span<const ComponentPtr> events) {
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(PRODID));
     for (const ComponentPtr& event : events)
-        if (event) icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(event.get()));
+        if (event)
+            icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(event.get()));
     IcalString text{icalcomponent_as_ical_string_r(calendar.get())};
     if (!text) return {};
     // libical folds too, but a line that ends right at its limit comes out folded inside

@@ -45,9 +45,9 @@ bool is_exported(const Reminder& rem);
 
 // The dates of a reminder's event.
 struct EventDates {
-    double start = 0;               // DTSTART: the first date on the kind's rule
-    std::optional<double> first;    // RDATE: memora's own first date, where it is off the rule
-    std::optional<double> hidden;   // the date a temporary delete hides (X-MEMORA-HIDDEN)
+    double start = 0;              // DTSTART: the first date on the kind's rule
+    std::optional<double> first;   // RDATE: memora's own first date, where it is off the rule
+    std::optional<double> hidden;  // the date a temporary delete hides (X-MEMORA-HIDDEN)
 };
 // A temporarily deleted reminder starts at its next occurrence after the hidden date (or
 // from `today`, when that date has already passed): the occurrence it hides is left out.

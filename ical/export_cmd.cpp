@@ -105,7 +105,8 @@ std::string without_stamp(const std::string& text) {
 void write_vdir(const fs::path& dir, std::vector<ExportedEvent>& events) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) throw Failure{"cannot write to " + dir.string() + ": not a directory"};
+    if (!fs::is_directory(dir, ec))
+        throw Failure{"cannot write to " + dir.string() + ": not a directory"};
 
     std::set<std::string> names;
     for (ExportedEvent& e : events) {
@@ -122,14 +123,16 @@ void write_vdir(const fs::path& dir, std::vector<ExportedEvent>& events) {
     std::vector<fs::path> stale;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        const bool ours = name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+        const bool ours = name.size() > prefix.size() + 4 &&
+                          name.compare(0, prefix.size(), prefix) == 0 &&
                           name.compare(name.size() - 4, 4, ".ics") == 0;
         std::error_code type_ec;
         if (ours && !names.count(name) && it->is_regular_file(type_ec)) stale.push_back(it->path());
     }
     if (ec) throw Failure{"cannot read " + dir.string() + ": " + ec.message()};
     for (const fs::path& path : stale)
-        if (!fs::remove(path, ec) && ec) throw Failure{"cannot remove " + path.string() + ": " + ec.message()};
+        if (!fs::remove(path, ec) && ec)
+            throw Failure{"cannot remove " + path.string() + ": " + ec.message()};
 }
 
 void write_stdout(const std::string& text) {
@@ -141,14 +144,16 @@ void write_stdout(const std::string& text) {
 
 int export_command(CommandArgs& args) {
     std::string output, vdir;
-    const OptionTable table{"o:", {{"output", required_argument, nullptr, 'o'},
-                                   {"vdir", required_argument, nullptr, OPT_VDIR}}};
+    const OptionTable table{"o:",
+                            {{"output", required_argument, nullptr, 'o'},
+                             {"vdir", required_argument, nullptr, OPT_VDIR}}};
     const std::vector<std::string> operands =
         parse_command_line(args, table, USAGE, [&](int code, const char* arg) {
             if (code == 'o') output = arg;
             if (code == OPT_VDIR) vdir = arg;
         });
-    if (!operands.empty()) throw UsageError{"export takes no operand (\"" + operands.front() + "\")"};
+    if (!operands.empty())
+        throw UsageError{"export takes no operand (\"" + operands.front() + "\")"};
     if (!output.empty() && !vdir.empty()) throw UsageError{"export takes -o or --vdir, not both"};
 
     DataDir data(args.common);

@@ -1,8 +1,6 @@
 // Reminders as VEVENTs: the rule of each kind with its DTSTART and RDATE, times and
 // alarms, the texts (code page 437 to UTF-8, escaping, folding at 75 octets), what is not
 // exported, and UIDs that survive memora's own life cycle of a reminder.
-#include "ical/event_out.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ical/event_out.h"
 #include "ical/text.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
@@ -53,7 +52,8 @@ std::string line_of(const std::string& text, const std::string& name) {
     const std::string unfolded = "\r\n" + unfold(text);
     for (const char* sep : {":", ";"}) {
         const std::size_t at = unfolded.find("\r\n" + name + sep);
-        if (at != std::string::npos) return unfolded.substr(at + 2, unfolded.find("\r\n", at + 2) - at - 2);
+        if (at != std::string::npos)
+            return unfolded.substr(at + 2, unfolded.find("\r\n", at + 2) - at - 2);
     }
     return "";
 }
@@ -65,7 +65,8 @@ struct Parsed {
 };
 Parsed parse(const std::string& text) {
     Parsed p{ComponentPtr{icalparser_parse_string(text.c_str())}};
-    if (p.calendar) p.event = icalcomponent_get_first_component(p.calendar.get(), ICAL_VEVENT_COMPONENT);
+    if (p.calendar)
+        p.event = icalcomponent_get_first_component(p.calendar.get(), ICAL_VEVENT_COMPONENT);
     return p;
 }
 std::string text_property(icalcomponent* event, icalproperty_kind kind) {
@@ -81,21 +82,23 @@ TEST(EventRule, EachKindGetsTheRuleWithMemorasDates) {
         const char *dtstart, *rrule, *rdate;
     } cases[] = {
         {"one time", reminder(day(1, 15, 2027), "OT"), "DTSTART;VALUE=DATE:20270115", "", ""},
-        {"weekly", reminder(day(1, 6, 2027), "WK"), "DTSTART;VALUE=DATE:20270106", "RRULE:FREQ=WEEKLY", ""},
+        {"weekly", reminder(day(1, 6, 2027), "WK"), "DTSTART;VALUE=DATE:20270106",
+         "RRULE:FREQ=WEEKLY", ""},
         {"every two weeks", reminder(day(1, 9, 2027), "BW"), "DTSTART;VALUE=DATE:20270109",
          "RRULE:FREQ=WEEKLY;INTERVAL=2", ""},
-        {"annual", reminder(day(3, 7, 2027), "YR"), "DTSTART;VALUE=DATE:20270307", "RRULE:FREQ=YEARLY", ""},
+        {"annual", reminder(day(3, 7, 2027), "YR"), "DTSTART;VALUE=DATE:20270307",
+         "RRULE:FREQ=YEARLY", ""},
         {"annual on 29 February: four years on", reminder(day(2, 29, 2028), "YR"),
          "DTSTART;VALUE=DATE:20280229", "RRULE:FREQ=YEARLY;INTERVAL=4;BYMONTHDAY=29;BYMONTH=2", ""},
         {"monthly, day 7 is still week 1", reminder(day(1, 7, 2027), "MN"),
          "DTSTART;VALUE=DATE:20270107", "RRULE:FREQ=MONTHLY;BYDAY=1TH", ""},
         {"monthly, day 8 is week 2", reminder(day(1, 8, 2027), "MN"), "DTSTART;VALUE=DATE:20270108",
          "RRULE:FREQ=MONTHLY;BYDAY=2FR", ""},
-        {"monthly, day 28 is week 4", reminder(day(1, 28, 2027), "MN"), "DTSTART;VALUE=DATE:20270128",
-         "RRULE:FREQ=MONTHLY;BYDAY=4TH", ""},
+        {"monthly, day 28 is week 4", reminder(day(1, 28, 2027), "MN"),
+         "DTSTART;VALUE=DATE:20270128", "RRULE:FREQ=MONTHLY;BYDAY=4TH", ""},
         {"monthly in a fifth week: first date as RDATE, then the fourth week",
-         reminder(day(1, 29, 2027), "MN"), "DTSTART;VALUE=DATE:20270226", "RRULE:FREQ=MONTHLY;BYDAY=4FR",
-         "RDATE;VALUE=DATE:20270129"},
+         reminder(day(1, 29, 2027), "MN"), "DTSTART;VALUE=DATE:20270226",
+         "RRULE:FREQ=MONTHLY;BYDAY=4FR", "RDATE;VALUE=DATE:20270129"},
         {"monthly on the 31st", reminder(day(1, 31, 2027), "MN"), "DTSTART;VALUE=DATE:20270228",
          "RRULE:FREQ=MONTHLY;BYDAY=4SU", "RDATE;VALUE=DATE:20270131"},
         {"last Friday", reminder(day(1, 29, 2027), "FR"), "DTSTART;VALUE=DATE:20270129",
@@ -103,7 +106,8 @@ TEST(EventRule, EachKindGetsTheRuleWithMemorasDates) {
         {"last Sunday", reminder(day(1, 31, 2027), "SU"), "DTSTART;VALUE=DATE:20270131",
          "RRULE:FREQ=MONTHLY;BYDAY=-1SU", ""},
         {"last Friday dated on another day", reminder(day(1, 13, 2027), "FR"),
-         "DTSTART;VALUE=DATE:20270129", "RRULE:FREQ=MONTHLY;BYDAY=-1FR", "RDATE;VALUE=DATE:20270113"},
+         "DTSTART;VALUE=DATE:20270129", "RRULE:FREQ=MONTHLY;BYDAY=-1FR",
+         "RDATE;VALUE=DATE:20270113"},
         {"a timed fifth week: RDATE at the same time", reminder(day(1, 29, 2027), "MN", "n", 570),
          "DTSTART:20270226T093000", "RRULE:FREQ=MONTHLY;BYDAY=4FR", "RDATE:20270129T093000"},
         {"a kind no rule knows ends as one time", reminder(day(1, 15, 2027), "XX"),
@@ -126,9 +130,11 @@ TEST(EventRule, LibicalExpandsEachRuleIntoTheUpdatePassChainForEveryFirstDateOfA
     // them, are the dates the update pass moves the reminder on to, one after another.
     const double first = day(1, 1, 2027);
     for (double date = first; date < first + 366; ++date) {
-        for (const char* kind : {"MN", "YR", "WK", "BW", "SU", "MO", "TU", "WE", "TH", "FR", "SA"}) {
+        for (const char* kind :
+             {"MN", "YR", "WK", "BW", "SU", "MO", "TU", "WE", "TH", "FR", "SA"}) {
             Reminder rem = reminder(date, kind);
-            if (std::string(kind) == "YR" && SER2DATE(date, DATEFMT_US).month != 2) continue;  // a sample is enough
+            if (std::string(kind) == "YR" && SER2DATE(date, DATEFMT_US).month != 2)
+                continue;  // a sample is enough
             const EventDates d = event_dates(rem, first);
             if (d.first) {
                 EXPECT_EQ(*d.first, date) << kind;
@@ -140,8 +146,8 @@ TEST(EventRule, LibicalExpandsEachRuleIntoTheUpdatePassChainForEveryFirstDateOfA
             char start[16];
             std::snprintf(start, sizeof start, "%04d%02d%02d", s.year, s.month, s.day);
             const icaltimetype t = icaltime_from_string(start);
-            icalrecur_iterator* it =
-                icalrecur_iterator_new(icalrecurrencetype_from_string(kind_rrule(kind, d.start).c_str()), t);
+            icalrecur_iterator* it = icalrecur_iterator_new(
+                icalrecurrencetype_from_string(kind_rrule(kind, d.start).c_str()), t);
             ASSERT_NE(it, nullptr) << kind;
             rem.date = d.start;
             for (icaltimetype next = icalrecur_iterator_next(it); serial_of(next) < d.start + 730;
@@ -170,7 +176,8 @@ TEST(EventTime, FloatingTimeOrAllDayAndTheAlarmMemoraRings) {
         {570, -5, "DTSTART:20270115T093000", ""},
     };
     for (const auto& c : cases) {
-        const std::string text = calendar_of(reminder(day(1, 15, 2027), "OT", "n", c.minutes, c.warn), today);
+        const std::string text =
+            calendar_of(reminder(day(1, 15, 2027), "OT", "n", c.minutes, c.warn), today);
         EXPECT_EQ(line_of(text, "DTSTART"), c.dtstart) << c.minutes;
         EXPECT_EQ(line_of(text, "TRIGGER"), c.trigger) << c.minutes << " " << c.warn;
         EXPECT_EQ(line_of(text, "ACTION"), *c.trigger ? "ACTION:DISPLAY" : "") << c.warn;
@@ -183,7 +190,8 @@ TEST(EventTime, FloatingTimeOrAllDayAndTheAlarmMemoraRings) {
 TEST(EventTime, EveryStoredMinuteComesOutAsThatMinute) {
     // The file holds the single-precision fraction; its minute is INT(1440 f + 0.5).
     for (int minutes = 1; minutes < 1440; ++minutes) {
-        const std::string text = calendar_of(reminder(day(1, 15, 2027), "OT", "n", minutes), day(1, 1, 2027));
+        const std::string text =
+            calendar_of(reminder(day(1, 15, 2027), "OT", "n", minutes), day(1, 1, 2027));
         char want[32];
         std::snprintf(want, sizeof want, "DTSTART:20270115T%02d%02d00", minutes / 60, minutes % 60);
         ASSERT_EQ(line_of(text, "DTSTART"), want);
@@ -234,7 +242,8 @@ TEST(EventText, LinesFoldAt75OctetsNeverInsideAUtf8Sequence) {
                 rem.note2 = "x" + std::string(prefix, g) + std::string(44 - prefix, f);
                 rem.note3 = std::string(44, f) + "x";
                 const std::string text = calendar_of(rem, day(1, 1, 2027));
-                SCOPED_TRACE(std::to_string(prefix) + " " + std::to_string(f) + " " + std::to_string(g));
+                SCOPED_TRACE(std::to_string(prefix) + " " + std::to_string(f) + " " +
+                             std::to_string(g));
                 std::size_t pos = 0;
                 while (pos < text.size()) {
                     const std::size_t end = text.find("\r\n", pos);
@@ -293,17 +302,20 @@ TEST(EventExport, ADeletedReminderStartsAtItsNextOccurrence) {
     } cases[] = {
         {"weekly, hidden on Monday 11th", reminder(day(1, 11, 2027), "WK", "n", 0, 0, "TD"),
          "DTSTART;VALUE=DATE:20270118", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270111"},
-        {"weekly, hidden today", reminder(today, "WK", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20270108", "",
-         "X-MEMORA-HIDDEN;VALUE=DATE:20270101"},
-        {"weekly, its date passed before the pass ran", reminder(day(12, 28, 2026), "WK", "n", 0, 0, "TD"),
-         "DTSTART;VALUE=DATE:20270104", "", "X-MEMORA-HIDDEN;VALUE=DATE:20261228"},
-        {"monthly in a fifth week: the next is in the fourth", reminder(day(1, 29, 2027), "MN", "n", 0, 0, "TD"),
-         "DTSTART;VALUE=DATE:20270226", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270129"},
-        {"last Friday", reminder(day(1, 29, 2027), "FR", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20270226", "",
+        {"weekly, hidden today", reminder(today, "WK", "n", 0, 0, "TD"),
+         "DTSTART;VALUE=DATE:20270108", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270101"},
+        {"weekly, its date passed before the pass ran",
+         reminder(day(12, 28, 2026), "WK", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20270104", "",
+         "X-MEMORA-HIDDEN;VALUE=DATE:20261228"},
+        {"monthly in a fifth week: the next is in the fourth",
+         reminder(day(1, 29, 2027), "MN", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20270226", "",
          "X-MEMORA-HIDDEN;VALUE=DATE:20270129"},
-        {"annual", reminder(day(3, 7, 2027), "YR", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20280307", "",
-         "X-MEMORA-HIDDEN;VALUE=DATE:20270307"},
-        {"not deleted: no hidden date", reminder(day(1, 11, 2027), "WK"), "DTSTART;VALUE=DATE:20270111", "", ""},
+        {"last Friday", reminder(day(1, 29, 2027), "FR", "n", 0, 0, "TD"),
+         "DTSTART;VALUE=DATE:20270226", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270129"},
+        {"annual", reminder(day(3, 7, 2027), "YR", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20280307",
+         "", "X-MEMORA-HIDDEN;VALUE=DATE:20270307"},
+        {"not deleted: no hidden date", reminder(day(1, 11, 2027), "WK"),
+         "DTSTART;VALUE=DATE:20270111", "", ""},
     };
     for (const auto& c : cases) {
         const std::string text = calendar_of(c.rem, today);
@@ -336,7 +348,8 @@ ReminderBook uid_book() {
 
 std::set<std::string> exported_uids(const ReminderBook& book, double today) {
     std::set<std::string> uids;
-    for (const ExportedEvent& e : reminder_events(*book.table, book.count, today, STAMP)) uids.insert(e.uid);
+    for (const ExportedEvent& e : reminder_events(*book.table, book.count, today, STAMP))
+        uids.insert(e.uid);
     return uids;
 }
 
@@ -367,7 +380,8 @@ TEST(EventUid, ARe_sortOrTemporaryDeleteChangesNoUidAndTwinsKeepTheirSuffix) {
     ReminderTable& t = *book.table;
     std::reverse(t.begin() + 1, t.begin() + book.count + 1);
     for (const ExportedEvent& e : reminder_events(t, book.count, today, STAMP))
-        EXPECT_EQ(calendar_text(std::span<const ComponentPtr>(&e.event, 1)), by_uid[e.uid]) << e.uid;
+        EXPECT_EQ(calendar_text(std::span<const ComponentPtr>(&e.event, 1)), by_uid[e.uid])
+            << e.uid;
 
     for (int slot = 1; slot <= book.count; ++slot) {
         Reminder deleted = t[slot];
@@ -399,7 +413,8 @@ TEST(EventUid, DiffersWithKindTimeNotesAndTheDatesItFallsOn) {
     rem = base, rem.date = day(2, 9, 2027);  // second Tuesday of February
     EXPECT_EQ(reminder_uid(rem), reminder_uid(base));
     // A fifth week moves into the fourth and stays the same reminder.
-    EXPECT_EQ(reminder_uid(reminder(day(1, 29, 2027), "MN")), reminder_uid(reminder(day(2, 26, 2027), "MN")));
+    EXPECT_EQ(reminder_uid(reminder(day(1, 29, 2027), "MN")),
+              reminder_uid(reminder(day(2, 26, 2027), "MN")));
     // Texts are hashed with their lengths: moving a letter between notes is a change.
     Reminder a = base, b = base;
     a.note1 = "ab", a.note2 = "c";

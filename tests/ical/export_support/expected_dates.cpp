@@ -17,9 +17,9 @@
 #include "ical/text.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
+#include "model/schedule.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "model/schedule.h"
 
 namespace {
 
@@ -41,10 +41,12 @@ void print_occurrence(const Reminder& rem) {
     const DateTexts t = SER2DATE(rem.date, DATEFMT_US);
     char time[16] = "";
     const int minutes = static_cast<int>(std::floor(1440.0 * rem.timeFraction + 0.5));
-    if (rem.timeFraction > 0) std::snprintf(time, sizeof time, "%02d:%02d", minutes / 60, minutes % 60);
+    if (rem.timeFraction > 0)
+        std::snprintf(time, sizeof time, "%02d:%02d", minutes / 60, minutes % 60);
     // The alarm rule of the main screen: a time text and a warning above 0.
     const int alarm = !rem.timeText.empty() && rem.warnMinutes > 0 ? rem.warnMinutes : 0;
-    std::printf("%04d-%02d-%02d|%s|%s|%d\n", t.year, t.month, t.day, time, title_of(rem).c_str(), alarm);
+    std::printf("%04d-%02d-%02d|%s|%s|%d\n", t.year, t.month, t.day, time, title_of(rem).c_str(),
+                alarm);
 }
 
 }  // namespace
