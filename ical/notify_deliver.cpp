@@ -22,7 +22,8 @@ namespace {
 
 bool executable_file(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 bool set(const char* variable) {
@@ -40,7 +41,8 @@ std::optional<std::string> find_program(const std::string& name) {
     const std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     for (std::size_t at = 0;;) {
         const std::size_t colon = dirs.find(':', at);
-        std::string dir = dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        std::string dir =
+            dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
         if (dir.empty()) dir = ".";
         const std::string candidate = dir + "/" + name;
         if (executable_file(candidate)) return candidate;
@@ -69,7 +71,9 @@ void Notifier::deliver(const std::string& text) {
             spawn(argv);
             break;
         }
-        case DeliveryWay::terminal: ring_terminal(text); break;
+        case DeliveryWay::terminal:
+            ring_terminal(text);
+            break;
     }
 }
 
@@ -112,7 +116,8 @@ void Notifier::spawn(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (err != 0) {
-        std::fprintf(stderr, "memora-ical: cannot run %s: %s\n", argv[0].c_str(), std::strerror(err));
+        std::fprintf(stderr, "memora-ical: cannot run %s: %s\n", argv[0].c_str(),
+                     std::strerror(err));
         return;
     }
     children_[pid] = argv[0];

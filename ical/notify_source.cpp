@@ -27,9 +27,7 @@ FileStamp ReminderSource::stamp_of(const std::string& name) {
     return s;
 }
 
-std::string ReminderSource::scope() const {
-    return (dir_->path() / dir_->active().name).string();
-}
+std::string ReminderSource::scope() const { return (dir_->path() / dir_->active().name).string(); }
 
 void ReminderSource::fail(const std::string& message, std::string* failure) {
     readable_ = false;

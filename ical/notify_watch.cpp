@@ -50,7 +50,8 @@ struct DirWatch {
     Fd inotify{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
     int wd = -1;
     void ensure(const std::filesystem::path& dir) {
-        if (inotify.fd >= 0 && wd < 0) wd = ::inotify_add_watch(inotify.fd, dir.c_str(), DIR_EVENTS);
+        if (inotify.fd >= 0 && wd < 0)
+            wd = ::inotify_add_watch(inotify.fd, dir.c_str(), DIR_EVENTS);
     }
     // Reads the queued events; the names do not matter, the files' stamps decide.
     void drain() {

@@ -17,9 +17,9 @@ namespace memora::ical {
 
 // The local date and time, in the terms of the alarm rule.
 struct LocalNow {
-    double day = 0;        // today's day serial
-    int minute = 0;        // minute of the day, 0..1439
-    double seconds = 0;    // seconds into that minute
+    double day = 0;      // today's day serial
+    int minute = 0;      // minute of the day, 0..1439
+    double seconds = 0;  // seconds into that minute
     AbsMinute abs() const { return static_cast<AbsMinute>(day) * MINUTES_PER_DAY + minute; }
 };
 

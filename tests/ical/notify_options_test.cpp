@@ -1,11 +1,11 @@
 // notify's command line: what belongs to notify, what to the --command program, and the
 // mistakes that are usage errors.
+#include "ical/notify_options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ical/notify_options.h"
 
 namespace memora::ical {
 namespace {

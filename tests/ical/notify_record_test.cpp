@@ -1,5 +1,7 @@
 // The record of given alarms: an occurrence rings once per record, across a restart and
 // between watchers running side by side, and the record stays small.
+#include "ical/notify_record.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,8 +12,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-
-#include "ical/notify_record.h"
 
 namespace memora::ical {
 namespace {
@@ -116,7 +116,10 @@ TEST(AlarmRecord, TheRuntimeDirectoryIsUsedOnlyWhenPrivate) {
     ::chmod(dir.path.c_str(), 0755);  // others may look in: not a place for the record
     const auto open_dir = AlarmRecord::default_file();
     EXPECT_TRUE(!open_dir || open_dir->parent_path() != dir.path);
-    if (saved) ::setenv("XDG_RUNTIME_DIR", keep.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR");
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(OccurrenceKey, EveryPartOfTheOccurrenceCounts) {

@@ -1,10 +1,11 @@
 // The alarm rule of memora-ical notify: which of a table's reminders ring on a day, at
 // which minute, with which text; and which minutes a late check still looks at.
+#include "ical/notify_schedule.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "ical/notify_schedule.h"
 #include "model/calendar.h"
 
 namespace memora::ical {
@@ -41,20 +42,20 @@ TEST(DayAlarms, RingsWhatMemorasScreenWouldRingToday) {
     const double last_week = today - 7;
     auto table = std::make_unique<ReminderTable>();
     const Reminder rows[] = {
-        timed(today, 9 * 60 + 45, "9:45A", 15, "Dentist"),                // 9:30
-        timed(today, 10 * 60, "10:00A", 0, "No warning"),                 // never
-        timed(today, 11 * 60, "11:00A", 10, "Hidden", "OT", "TD"),        // never
-        timed(today, 12 * 60, "12:00P", PASTMARK + 10, "A copy"),         // never
-        timed(today + 1, 9 * 60, "9:00A", 5, "Tomorrow"),                 // not today
-        timed(today, 14 * 60, "2:00P", 30, "Call Ann"),                   // 13:30
-        timed(today, 13 * 60 + 45, "1:45P", 15, "Call Bob"),              // 13:30 as well
-        timed(today, 10, "12:10A", 15, "Before midnight"),                // never comes
+        timed(today, 9 * 60 + 45, "9:45A", 15, "Dentist"),                       // 9:30
+        timed(today, 10 * 60, "10:00A", 0, "No warning"),                        // never
+        timed(today, 11 * 60, "11:00A", 10, "Hidden", "OT", "TD"),               // never
+        timed(today, 12 * 60, "12:00P", PASTMARK + 10, "A copy"),                // never
+        timed(today + 1, 9 * 60, "9:00A", 5, "Tomorrow"),                        // not today
+        timed(today, 14 * 60, "2:00P", 30, "Call Ann"),                          // 13:30
+        timed(today, 13 * 60 + 45, "1:45P", 15, "Call Bob"),                     // 13:30 as well
+        timed(today, 10, "12:10A", 15, "Before midnight"),                       // never comes
         timed(last_week, 8 * 60, "8:00A", 5, "Weekly, not moved on yet", "WK"),  // 7:55
         timed(last_week, 8 * 60 + 30, "8:30A", 5, "Weekly, deleted last week", "WK", "TD"),
         timed(last_week, 9 * 60, "9:00A", 5, "Bi-weekly, next week", "BW"),
         timed(today - 2, 9 * 60, "9:00A", 5, "One time, passed"),
-        timed(today, 16 * 60, "16:00", 1, "Caf\x82 with Eve   "),         // 15:59
-        timed(today, 0, "", 5, "A warning without a time"),              // never
+        timed(today, 16 * 60, "16:00", 1, "Caf\x82 with Eve   "),  // 15:59
+        timed(today, 0, "", 5, "A warning without a time"),        // never
     };
     int count = 0;
     for (const Reminder& r : rows) (*table)[++count] = r;

@@ -1,6 +1,8 @@
 // The watched reminder file: read again when it changes, whichever way it was written; a
 // file that cannot be read is reported once and the last table read stays; ActFile.Dat
 // switches the file.
+#include "ical/notify_source.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "ical/notify_source.h"
 #include "model/active_file.h"
 #include "model/calendar.h"
 
