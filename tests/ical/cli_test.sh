@@ -56,9 +56,8 @@ check "the message names the file and the fault" \
 
 # The run lock: memora holds an exclusive flock on its directory while it runs. A reading
 # command still works; a writing one refuses and changes nothing.
-flock -x "$dir" sleep 30 &
-holder=$!
-for _ in $(seq 50); do flock -xn "$dir" true 2>/dev/null || break; sleep 0.05; done
+exec 9<"$dir"
+flock -x 9
 before=$(md5sum "$dir"/*.Dat)
 check "agenda reads while memora runs" grep -q "Business lunch" <(agenda)
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nEND:VCALENDAR\r\n' >"$work/empty.ics"
@@ -66,8 +65,8 @@ check "import refuses while memora runs" status 1 -C "$dir" import "$work/empty.
 check "it says why" err_is "memora-ical: memora is running in $dir"
 check "sync refuses while memora runs" status 1 -C "$dir" sync "$work/vdir"
 check "nothing was written" [ "$before" = "$(md5sum "$dir"/*.Dat)" ]
-kill "$holder"
-wait "$holder" 2>/dev/null || true
+exec 9<&-
+check "import works once memora has ended" status 0 -C "$dir" import "$work/empty.ics"
 
 # cmake --install: both programs and both manual pages.
 prefix="$work/prefix"
