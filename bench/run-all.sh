@@ -8,4 +8,5 @@ if [ -x "$build/bench/memora_store_bench" ]; then
     "$build/bench/memora_store_bench"
 fi
 "$here/memora_bench.sh" "$build" "${MEMORA_BENCH_IDLE:-60}"
+"$here/sync_bench.sh" "$build"
 "$here/notify_bench.sh" "$build" "${MEMORA_BENCH_IDLE:-60}"

@@ -85,10 +85,13 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     std::vector<bool> keep(plan.entries.size(), true);
 
     // 1. New and changed items: the reminder file still holds every reminder they come from.
-    for (const ItemWrite& w : plan.writes) {
-        const std::string text = item_text(table[w.slot], w.uid, today, stamp);
-        plan.entries[w.entry].etag = vdir.write(w.href, text);
-        plan.entries[w.entry].item_hash = fnv1a(text) | 1;
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const ItemWrite& w : plan.writes)
+        items.emplace_back(w.href, item_text(table[w.slot], w.uid, today, stamp));
+    const std::vector<std::string> etags = vdir.write(items);
+    for (std::size_t i = 0; i < plan.writes.size(); ++i) {
+        plan.entries[plan.writes[i].entry].etag = etags[i];
+        plan.entries[plan.writes[i].entry].item_hash = fnv1a(items[i].second) | 1;
         ++report.written;
     }
     if (!plan.writes.empty()) vdir.sync_directory();

@@ -81,39 +81,64 @@ std::string Vdir::read(const std::string& href) const {
     return bytes;
 }
 
-std::string Vdir::write(const std::string& href, const std::string& bytes) {
-    const auto target = dir_ / href;
-    const auto tmp = dir_ / ("." + href + TEMP_SUFFIX);
-    ::unlink(tmp.c_str());  // a leftover of a killed sync; the run lock makes it ours
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot write", tmp, errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(tmp.c_str());
+std::vector<std::string> Vdir::write(
+    const std::vector<std::pair<std::string, std::string>>& items) {
+    std::vector<std::string> etags;
+    if (items.empty()) return etags;
+    auto temp_of = [&](const std::string& href) { return dir_ / ("." + href + TEMP_SUFFIX); };
+    auto abandon = [&](std::size_t upto) {
+        for (std::size_t i = 0; i <= upto && i < items.size(); ++i) ::unlink(temp_of(items[i].first).c_str());
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto tmp = temp_of(items[i].first);
+        ::unlink(tmp.c_str());  // a leftover of a killed sync; the run lock makes it ours
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int err = errno;
+            abandon(i);
             fail("cannot write", tmp, err);
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        const std::string& bytes = items[i].second;
+        const char* p = bytes.data();
+        std::size_t left = bytes.size();
+        int err = 0;
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                err = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0 && err == 0) err = errno;
+        if (err != 0) {
+            abandon(i);
+            fail("cannot write", tmp, err);
+        }
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // Every temporary file on disk before any of them takes its name.
+    const int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::syncfs(dfd) != 0) {
         const int err = errno;
-        ::unlink(tmp.c_str());
-        fail("cannot write", tmp, err);
+        if (dfd >= 0) ::close(dfd);
+        abandon(items.size());
+        fail("cannot write", dir_, err);
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail("cannot write", target, err);
+    ::close(dfd);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto target = dir_ / items[i].first;
+        if (::rename(temp_of(items[i].first).c_str(), target.c_str()) != 0) {
+            const int err = errno;
+            abandon(items.size());
+            fail("cannot write", target, err);
+        }
+        struct stat st {};
+        if (::stat(target.c_str(), &st) != 0) fail("cannot read", target, errno);
+        etags.push_back(etag_of(st));
     }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) fail("cannot read", target, errno);
-    return etag_of(st);
+    return etags;
 }
 
 void Vdir::remove(const std::string& href) {

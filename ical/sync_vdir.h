@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace memora::ical {
@@ -24,9 +25,10 @@ public:
     std::vector<VdirFile> list() const;
     // The item's bytes; Failure when it cannot be read.
     std::string read(const std::string& href) const;
-    // Writes the item atomically and returns its new etag. The rename is made durable by
-    // sync_directory(), once for a batch of writes.
-    std::string write(const std::string& href, const std::string& bytes);
+    // Writes the items, each atomically, and returns their new etags in order: every
+    // temporary file is written, the file system flushed once, then each renamed over its
+    // name (one flush for the lot, not one per item: a first sync writes hundreds).
+    std::vector<std::string> write(const std::vector<std::pair<std::string, std::string>>& items);
     // Removes the item; one already gone is no fault.
     void remove(const std::string& href);
     // Flushes the directory's own entries (renames and removals) to disk.

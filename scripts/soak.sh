@@ -38,6 +38,7 @@ fuzz_workers=$((cores / 8))
 
 RELIABILITY_KILL_TRIALS=700 run kill bash "$src/tests/reliability/kill_test.sh" &
 run strace bash "$src/tests/reliability/strace_test.sh" &
+SYNC_KILL_TRIALS=300 run sync_kill bash "$src/tests/ical/sync_kill_test.sh" &
 run faults "$rel/tests/reliability_faults_test" &
 run loader "$rel/tests/reliability_loader_test" &
 RELIABILITY_FUZZ_SECONDS=60 RELIABILITY_FUZZ_RUNS=1500000 RELIABILITY_FUZZ_WORKERS=$fuzz_workers \
@@ -78,6 +79,7 @@ doc="$src/docs/reliability.md"
     echo "| What ran | Result | Figures |"
     echo "|---|---|---|"
     echo "| kill -9 at random moments during repeated saves of the three files (\`tests/reliability/kill_test.sh\`) | $(result kill) | $(figures "$out/kill.log") |"
+    echo "| kill -9 at random moments of a \`memora-ical sync\` with every kind of step to do (\`tests/ical/sync_kill_test.sh\`) | $(result sync_kill) | $(figures "$out/sync_kill.log") |"
     echo "| SIGKILL and errors injected by strace at every system call of one save; the durable order from the trace (\`tests/reliability/strace_test.sh\`) | $(result strace) | $(figures "$out/strace.log") |"
     echo "| Errors injected in process at every call index through the \`Files\` system-call seams (\`tests/reliability_faults_test.cpp\`) | $(result faults) | $(figures "$out/faults.log") |"
     echo "| Loader faults and the writer's record guard (\`tests/reliability_loader_test.cpp\`) | $(result loader) | $(grep -Eo '[0-9]+ tests? from [0-9]+ test suites? ran' "$out/loader.log" | head -1) |"
