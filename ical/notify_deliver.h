@@ -36,7 +36,6 @@ public:
     void reap();
     // For --once: waits for the started programs at most `seconds`, then leaves them be.
     void wait_children(double seconds);
-    int running() const { return static_cast<int>(children_.size()); }
 
 private:
     void spawn(const std::vector<std::string>& argv);

@@ -27,8 +27,10 @@ check() {
     if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
 }
 
-# Every process below shares one fake clock (DONT_RESET: a child goes on from its
-# parent's time instead of starting over), read afresh at every call (NO_CACHE).
+# libfaketime shortens ppoll's and sleep's timeouts by the same factor, so the watcher
+# sleeps and wakes at the fake minutes it computes. Every process below shares one fake
+# clock (DONT_RESET: a child goes on from its parent's time instead of starting over),
+# read afresh at every call (NO_CACHE).
 export FAKETIME_DONT_RESET=1 FAKETIME_NO_CACHE=1
 SPEED=x30
 # The record of given alarms lives here, not in the user's own runtime directory.
