@@ -33,7 +33,13 @@ took_ms=$((($(date +%s%N) - t0) / 1000000))
 expected=$(scenario snapshot "$TERM_WORK/ref/data" "$TERM_WORK/ref/vdir")
 echo "# an uninterrupted sync takes $took_ms ms"
 
-whole=0 same=0 quiet=0
+# Where a kill landed: before the sync wrote anything, midway (some files written, the
+# state not yet), or after the state.
+fingerprint_of() { (cd "$1" && find data vdir -type f ! -name '*.state' -printf '%P %s\n' | sort; cat data/Personal.Dat) | md5sum; }
+state_of() { cat "$1"/data/.*.state | md5sum; }
+tpl_files=$(fingerprint_of "$tpl")
+tpl_state=$(state_of "$tpl")
+whole=0 same=0 quiet=0 before=0 midway=0 after=0
 for ((t = 1; t <= trials; t++)); do
     w=$TERM_WORK/trial
     rm -rf "$w"
@@ -44,6 +50,13 @@ for ((t = 1; t <= trials; t++)); do
     sleep "$(printf '0.%03d' "$delay")" 2>/dev/null || sleep "$((delay / 1000))"
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    if [ "$(state_of "$w")" != "$tpl_state" ]; then
+        after=$((after + 1))
+    elif [ "$(fingerprint_of "$w")" != "$tpl_files" ]; then
+        midway=$((midway + 1))
+    else
+        before=$((before + 1))
+    fi
     # Each file whole as the kill left it: the reminder file loads, every item parses,
     # the state reads (the next sync refuses a damaged one).
     ok=1
@@ -62,7 +75,7 @@ for ((t = 1; t <= trials; t++)); do
     fi
     [ -z "$(run_sync "$w")" ] && quiet=$((quiet + 1))
 done
-echo "FIGURE: $trials kills during a sync of $n reminders: $whole left every file whole, $same ended as an uninterrupted sync, $quiet then had nothing more to do"
+echo "FIGURE: $trials kills during a sync of $n reminders ($before before its first write, $midway midway, $after after the state): $whole left every file whole, $same ended as an uninterrupted sync, $quiet then had nothing more to do"
 check "every kill left the reminder file, the state and the vdir whole" [ "$whole" -eq "$trials" ]
 check "every sync after a kill ended as an uninterrupted sync" [ "$same" -eq "$trials" ]
 check "and a sync after that had nothing to do" [ "$quiet" -eq "$trials" ]
