@@ -27,7 +27,13 @@ FileStamp ReminderSource::stamp_of(const std::string& name) {
     return s;
 }
 
-std::string ReminderSource::scope() const { return (dir_->path() / dir_->active().name).string(); }
+std::string ReminderSource::scope() const {
+    // Canonical, so two watchers reaching the directory by different paths (a symbolic
+    // link, a relative -C) share their record of given alarms.
+    std::error_code ec;
+    const auto dir = std::filesystem::weakly_canonical(dir_->path(), ec);
+    return ((ec ? dir_->path() : dir) / dir_->active().name).string();
+}
 
 void ReminderSource::fail(const std::string& message, std::string* failure) {
     readable_ = false;

@@ -76,7 +76,18 @@ TEST(ReminderSource, ReadsAgainAfterASaveOrAnEditInPlace) {
     write_in_place(file, file_with("Edited by hand, longer"));
     EXPECT_TRUE(source.refresh());
     EXPECT_EQ(note_of(source), "Edited by hand, longer");
-    EXPECT_EQ(source.scope(), (d.path / "Personal.Dat").string());
+    EXPECT_EQ(source.scope(), (fs::canonical(d.path) / "Personal.Dat").string());
+}
+
+TEST(ReminderSource, TheScopeIsTheSameByWhateverPathTheDirectoryIsReached) {
+    TempDir d;
+    write_in_place(d.path / "Personal.Dat", file_with("One"));
+    fs::create_directory_symlink(d.path, d.path.string() + "-link");
+    CommonOptions via_link;
+    via_link.dir = d.path.string() + "-link";
+    const std::string linked = ReminderSource(via_link).scope();
+    fs::remove(d.path.string() + "-link");
+    EXPECT_EQ(linked, ReminderSource(in(d)).scope()) << "one record for both watchers";
 }
 
 TEST(ReminderSource, AFaultIsReportedOnceAndTheLastTableStays) {
@@ -119,7 +130,7 @@ TEST(ReminderSource, ActFileDatSwitchesTheFileUnlessOnePicked) {
     write_by_rename(d.path / "ActFile.Dat", active_file_bytes("Business.Dat", 1));
     EXPECT_TRUE(source.refresh());
     EXPECT_EQ(note_of(source), "Business");
-    EXPECT_EQ(source.scope(), (d.path / "Business.Dat").string());
+    EXPECT_EQ(source.scope(), (fs::canonical(d.path) / "Business.Dat").string());
 
     CommonOptions pinned = in(d);
     pinned.file = 0;
