@@ -137,6 +137,29 @@ std::string monthly_kind(const icalrecurrencetype& r, icaltimetype start, bool f
     return "";
 }
 
+// Whether some month of the rule has one of its month days: libical looks for ever (to
+// the year 2582) for a day that does not exist, like BYMONTH=4;BYMONTHDAY=31.
+bool month_days_exist(const icalrecurrencetype& r) {
+    if (array_empty(r.by_month_day)) return true;
+    static constexpr int LONGEST[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m) {
+        bool month_in = array_empty(r.by_month);
+        for (int i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+            if (r.by_month[i] == m) month_in = true;
+        if (!month_in) continue;
+        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const int d = r.by_month_day[i] < 0 ? -r.by_month_day[i] : r.by_month_day[i];
+            if (d >= 1 && d <= LONGEST[m]) return true;
+        }
+    }
+    return false;
+}
+
+bool more_often_than_daily(const icalrecurrencetype& r) {
+    return r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE ||
+           r.freq == ICAL_HOURLY_RECURRENCE;
+}
+
 }  // namespace
 
 LocalStamp to_local(icaltimetype t, const icaltimezone* zone) {
@@ -242,6 +265,14 @@ std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype s
         }
         return false;
     };
+    // Hourly and finer repeats are not looked through: libical would walk them second by
+    // second, and one occurrence of an hourly event as a reminder of its own means nothing.
+    for (icalproperty* p : properties(event, ICAL_RRULE_PROPERTY)) {
+        if (more_often_than_daily(icalproperty_get_rrule(p))) {
+            why_none = "repeats more often than daily";
+            return std::nullopt;
+        }
+    }
     std::optional<icaltimetype> best;
     long long best_key = 0;
     // Takes t when it is to come, not left out and earlier than the best so far; says
@@ -265,6 +296,7 @@ std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype s
     const DateTexts today = SER2DATE(today_serial, DATEFMT_US);
     for (icalproperty* p : properties(event, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype r = icalproperty_get_rrule(p);
+        if (!month_days_exist(r)) continue;
         icalrecur_iterator* it = icalrecur_iterator_new(r, start);
         if (!it) continue;
         if (r.count == 0) {

@@ -31,7 +31,8 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
 
 // The first occurrence of the event (its start, its RRULEs and RDATEs, less its EXDATEs)
 // whose local date is `today_serial` or later, within memora's calendar; nothing when
-// there is none (or too many to look through), with `why_none` set.
+// there is none, too many to look through, or the event repeats more often than daily,
+// with `why_none` set.
 std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype start,
                                             const icaltimezone* zone, double today_serial,
                                             std::string& why_none);

@@ -120,12 +120,18 @@ std::vector<DateCase> date_cases() {
         {"a repeat the zone moves to the next day here",
          {"DTSTART;TZID=America/Los_Angeles:20270112T200000", "RRULE:FREQ=MONTHLY;BYDAY=2TU"}, H::NextOccurrence,
          "OT", serial(1, 13, 2027), "5:00A", "another day"},
-        {"hourly from 1980 (found without walking every hour)", {"DTSTART:19800101T003000", "RRULE:FREQ=HOURLY"},
-         H::NextOccurrence, "OT", TODAY, "0:30A", "HOURLY"},
+        {"hourly", {"DTSTART:19800101T003000", "RRULE:FREQ=HOURLY"}, H::Skipped, "", 0, "",
+         "more often than daily"},
+        {"every second of days that do not exist", {"DTSTART:20260101T000000", "RRULE:FREQ=SECONDLY;BYMONTH=4;BYMONTHDAY=31"},
+         H::Skipped, "", 0, "", "more often than daily"},
         {"all past", {"DTSTART;VALUE=DATE:20261201", "RRULE:FREQ=DAILY;COUNT=3"}, H::Skipped, "", 0, "",
          "no occurrence from today on"},
         {"a rule no date satisfies", {"DTSTART;VALUE=DATE:20261201", "RRULE:FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=4"},
          H::Skipped, "", 0, "", "no occurrence"},
+        {"a daily rule no date satisfies", {"DTSTART;VALUE=DATE:20261201", "RRULE:FREQ=DAILY;BYMONTHDAY=-30;BYMONTH=2"},
+         H::Skipped, "", 0, "", "no occurrence"},
+        {"a rule on leap days only", {"DTSTART;VALUE=DATE:20261201", "RRULE:FREQ=DAILY;BYMONTHDAY=29;BYMONTH=2"},
+         H::NextOccurrence, "OT", serial(2, 29, 2028), "", "DAILY"},
     };
 }
 
