@@ -79,7 +79,9 @@ Fingerprint fingerprint_of(const Reminder& rem) {
     return fp;
 }
 
-std::string item_text(const Reminder& rem, const std::string& uid, double today, std::time_t stamp) {
+namespace {
+
+ComponentPtr item_event(const Reminder& rem, const std::string& uid, double today, std::time_t stamp) {
     ComponentPtr event;
     if (is_exported(rem)) {
         event = reminder_event(rem, uid, today, stamp);
@@ -96,6 +98,63 @@ std::string item_text(const Reminder& rem, const std::string& uid, double today,
         icalcomponent_add_property(event.get(), p);
     }
     if (!event) throw Failure{"internal: reminder " + uid + " has no event"};
+    return event;
+}
+
+// The properties memora's reminder decides; an old item's own value of them goes.
+bool owned_by_memora(icalproperty* p) {
+    switch (icalproperty_isa(p)) {
+        case ICAL_UID_PROPERTY:
+        case ICAL_DTSTAMP_PROPERTY:
+        case ICAL_DTSTART_PROPERTY:
+        case ICAL_DTEND_PROPERTY:
+        case ICAL_DUE_PROPERTY:
+        case ICAL_DURATION_PROPERTY:
+        case ICAL_RRULE_PROPERTY:
+        case ICAL_RDATE_PROPERTY:
+        case ICAL_EXDATE_PROPERTY:
+        case ICAL_EXRULE_PROPERTY:
+        case ICAL_SUMMARY_PROPERTY:
+        case ICAL_DESCRIPTION_PROPERTY:
+        case ICAL_STATUS_PROPERTY:
+        case ICAL_LASTMODIFIED_PROPERTY:
+        case ICAL_SEQUENCE_PROPERTY: return true;
+        case ICAL_X_PROPERTY: {
+            const char* x = icalproperty_get_x_name(p);
+            return x && strcasecmp(x, HIDDEN) == 0;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string item_text(const Reminder& rem, const std::string& uid, double today, std::time_t stamp) {
+    const ComponentPtr events[] = {item_event(rem, uid, today, stamp)};
+    return calendar_text(events);
+}
+
+std::string item_text_over(const std::string& old_text, const Reminder& rem,
+                           const std::string& uid, double today, std::time_t stamp) {
+    ComponentPtr event = item_event(rem, uid, today, stamp);
+    try {
+        const ParsedCalendar old = parse_calendar(old_text, "item");
+        for (icalcomponent* was : old.events()) {
+            if (icalcomponent_isa(was) != ICAL_VEVENT_COMPONENT ||
+                icalcomponent_get_first_property(was, ICAL_RECURRENCEID_PROPERTY))
+                continue;
+            for (icalproperty* p = icalcomponent_get_first_property(was, ICAL_ANY_PROPERTY); p;
+                 p = icalcomponent_get_next_property(was, ICAL_ANY_PROPERTY))
+                if (!owned_by_memora(p)) icalcomponent_add_property(event.get(), icalproperty_new_clone(p));
+            // Calendar programs take a higher sequence number for a changed event.
+            if (icalproperty* seq = icalcomponent_get_first_property(was, ICAL_SEQUENCE_PROPERTY))
+                icalcomponent_add_property(event.get(),
+                                           icalproperty_new_sequence(icalproperty_get_sequence(seq) + 1));
+            break;
+        }
+    } catch (const Failure&) {
+        // An old item that no longer reads is simply replaced.
+    }
     const ComponentPtr events[] = {std::move(event)};
     return calendar_text(events);
 }

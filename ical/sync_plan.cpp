@@ -232,7 +232,7 @@ private:
                     }
                     next.rem = mi.fp;
                     const int entry = push_entry(next);
-                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry});
+                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true});
                     return;
                 }
                 const ItemImport& imp = in_.import(e.href);

@@ -56,7 +56,8 @@ struct ItemWrite {
     std::string href;
     std::string uid;
     int slot = 0;
-    int entry = 0;  // the state entry that records it
+    int entry = 0;      // the state entry that records it
+    bool over = false;  // over an item that is there (its other properties are kept)
 };
 
 // A reminder to add to the file, bound to a state entry.

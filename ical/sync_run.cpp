@@ -37,12 +37,17 @@ public:
 
     const std::vector<VdirItem>& items() const { return items_; }
 
+    // The item's bytes, read once.
+    const std::string& bytes(const std::string& href) {
+        auto b = bytes_.find(href);
+        if (b == bytes_.end()) b = bytes_.emplace(href, vdir_.read(href)).first;
+        return b->second;
+    }
+
     const ItemImport& import(const std::string& href) {
         auto it = imports_.find(href);
         if (it != imports_.end()) return it->second;
-        auto b = bytes_.find(href);
-        if (b == bytes_.end()) b = bytes_.emplace(href, vdir_.read(href)).first;
-        return imports_.emplace(href, read_item(b->second, href, cfg_, today_)).first->second;
+        return imports_.emplace(href, read_item(bytes(href), href, cfg_, today_)).first->second;
     }
 
 private:
@@ -87,7 +92,8 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     // 1. New and changed items: the reminder file still holds every reminder they come from.
     std::vector<std::pair<std::string, std::string>> items;
     for (const ItemWrite& w : plan.writes)
-        items.emplace_back(w.href, item_text(table[w.slot], w.uid, today, stamp));
+        items.emplace_back(w.href, w.over ? item_text_over(reader.bytes(w.href), table[w.slot], w.uid, today, stamp)
+                                          : item_text(table[w.slot], w.uid, today, stamp));
     const std::vector<std::string> etags = vdir.write(items);
     for (std::size_t i = 0; i < plan.writes.size(); ++i) {
         plan.entries[plan.writes[i].entry].etag = etags[i];

@@ -248,6 +248,34 @@ TEST_F(SyncRun, ItemsMemoraCannotExpressAreNeverRewritten) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), daily);
 }
 
+// A weekly item from a phone, with what memora does not keep: a change made in memora
+// rewrites the item in place and keeps the rest.
+TEST_F(SyncRun, AChangeInMemoraKeepsWhatElseAPhonesItemHeld) {
+    const std::string choir =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
+        "UID:choir-1\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261230T180000\r\n"
+        "RRULE:FREQ=WEEKLY\r\nSUMMARY:Choir\r\nLOCATION:St. Mary's\r\nCATEGORIES:MUSIC\r\n"
+        "SEQUENCE:2\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT20M\r\nDESCRIPTION:Choir\r\n"
+        "END:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::ofstream(vdir() / "choir.ics", std::ios::binary) << choir;
+    EXPECT_EQ(sync("B").added, 1);
+    std::vector<Reminder> b = live("B");
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].kind, "WK");
+    EXPECT_EQ(b[0].warnMinutes, 20);
+    b[0].warnMinutes = 45;
+    put("B", b);
+    const SyncReport r = sync("B");
+    EXPECT_EQ(r.written, 1);
+    ASSERT_EQ(Vdir(vdir()).list().size(), 1u);
+    const std::string now = Vdir(vdir()).read("choir.ics");
+    for (const char* kept : {"UID:choir-1\r\n", "LOCATION:St. Mary's\r\n", "CATEGORIES:MUSIC\r\n",
+                             "SEQUENCE:3\r\n", "TRIGGER:-PT45M\r\n", "RRULE:FREQ=WEEKLY\r\n"})
+        EXPECT_NE(now.find(kept), std::string::npos) << kept << " in\n" << now;
+    EXPECT_EQ(now.find("-PT20M"), std::string::npos);
+    EXPECT_TRUE(wrote_nothing(sync("B")));
+}
+
 // A sync killed before it recorded anything, or a state file lost: the next sync pairs
 // every reminder with its item by content, also for reminders whose item gives them back
 // in a normal form (a warning without a time, which cannot ring; note 1 without the
