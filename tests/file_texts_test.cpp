@@ -25,8 +25,8 @@ std::string hostile_file() {
     auto line = [&](const std::string& s) { f += s + "\r\n"; };
     line(number_text(THU_7_MAR_96 + 2 + 1, 15));
     line(number_text(static_cast<float>(570 / 1440.0), 7));  // 9:30A, no warning
-    for (const std::string& s : {TIME_TEXT, std::string(" 0 "), std::string("OT"),
-                                 std::string("ON"), NOTE1, NOTE2, NOTE3})
+    for (const std::string& s :
+         {TIME_TEXT, std::string(" 0 "), std::string("OT"), std::string("ON"), NOTE1, NOTE2, NOTE3})
         line(s);
     line(number_text(THU_7_MAR_96 + 3 + 1, 15));
     for (const char* s : {" 0 ", "", " 0 ", "OT", "ON", "bell\a\a here", "", ""}) line(s);
@@ -37,7 +37,7 @@ TEST(FileTexts, ControlBytesAreKeptShownInTheirCellsAndNeverRing) {
     ScriptPlatform io;
     const std::string file = hostile_file();
     io.disk.put("Personal.Dat", file);
-    io.keys.idle(0.3).snap("main").press("PgDn").idle(0.3).snap("paged").press("Home");
+    io.keys.idle(0.3).snap("main").press("PgDn").idle(0.3).press("Home");
     io.keys.press("Alt-M").type("l").snap("list").press("Esc").idle(0.3);
     io.keys.press("Alt-M").type("d").snap("reflist").type("1").press("Enter").snap("edit");
     io.keys.press("Esc").idle(0.3).press("Alt-M").type("p").idle(0.3);
@@ -49,9 +49,11 @@ TEST(FileTexts, ControlBytesAreKeptShownInTheirCellsAndNeverRing) {
         int row, col;
         std::string bytes;
     } cells[] = {
-        {"main", 5, 22, TIME_TEXT},  {"main", 5, 30, NOTE1},     {"main", 7, 30, "bell\a\a here"},
-        {"list", 4, 18, NOTE1 + "."}, {"reflist", 4, 18, NOTE1 + "."}, {"edit", 8, 62, TIME_TEXT},
-        {"edit", 10, 26, NOTE1 + " "}, {"edit", 12, 26, NOTE2 + " "}, {"edit", 14, 26, NOTE3 + " "},
+        {"main", 5, 22, TIME_TEXT},       {"main", 5, 30, NOTE1},
+        {"main", 7, 30, "bell\a\a here"}, {"list", 4, 18, NOTE1 + "."},
+        {"reflist", 4, 18, NOTE1 + "."},  {"edit", 8, 62, TIME_TEXT},
+        {"edit", 10, 26, NOTE1 + " "},    {"edit", 12, 26, NOTE2 + " "},
+        {"edit", 14, 26, NOTE3 + " "},
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(std::string(c.screen) + " row " + std::to_string(c.row));
