@@ -76,6 +76,10 @@ Fingerprint fingerprint_of(const Reminder& rem) {
     fp.td = rem.status == "TD" ? rem.date : 0;
     fp.date = rem.date;
     fp.one_time = !repeats(rem.kind);
+    fp.what = fnv1a(seen.kind + "|" + seen.note1 + "|" + seen.note2 + "|" + seen.note3);
+    Reminder timeless = seen;  // the identity of its dates and time alone
+    timeless.note1 = timeless.note2 = timeless.note3 = "";
+    fp.when = fnv1a(reminder_uid(timeless));
     return fp;
 }
 

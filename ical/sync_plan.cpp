@@ -52,6 +52,7 @@ public:
             const ItemImport& imp = in_.import((*in_.vdir)[i].file.href);
             if (!imp.uid.empty()) uids_taken_.insert(imp.uid);
         }
+        pair_edits();
         for (std::size_t k = 0; k < entries.size(); ++k) settle_entry(k);
         for (std::size_t i = 0; i < in_.memora->size(); ++i)
             if (!memora_claimed_[i]) {
@@ -94,6 +95,60 @@ private:
                     break;
                 }
             }
+        }
+    }
+
+    // An edit in memora changes a reminder's identity, so its entry finds no reminder and
+    // a new reminder finds no entry. Where exactly one of each resemble each other (the
+    // same kind and notes, or the same kind, dates and time), and nothing else resembles
+    // either, it is an edit: the item is rewritten in place and keeps its UID, as a phone
+    // shows an edit. Only items unchanged in the vdir are paired so (a changed one goes
+    // its own way, and both versions are kept), and never a new reminder that a new
+    // item already holds (a killed sync's leftover, found by content instead).
+    void pair_edits() {
+        const auto& entries = *in_.entries;
+        const auto& memora = *in_.memora;
+        std::vector<std::size_t> gone, fresh;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const SyncEntry& e = entries[k];
+            if (e.parked() || e.foreign || match_[k] >= 0) continue;
+            if (e.rem.one_time && e.rem.date < in_.today) continue;  // passed, not erased
+            const auto it = vdir_index_.find(e.href);
+            if (it == vdir_index_.end()) continue;
+            const VdirItem& v = (*in_.vdir)[it->second];
+            if (v.file.etag != e.etag && !(v.bytes_hash != 0 && v.bytes_hash == e.item_hash)) continue;
+            gone.push_back(k);
+        }
+        if (gone.empty()) return;
+        for (std::size_t i = 0; i < memora.size(); ++i) {
+            if (memora_claimed_[i]) continue;
+            bool held = false;
+            for (std::size_t j = 0; j < in_.vdir->size() && !held; ++j) {
+                if (vdir_claimed_[j]) continue;
+                const ItemImport& imp = in_.import((*in_.vdir)[j].file.href);
+                held = imp.usable && imp.fp == memora[i].fp;
+            }
+            if (!held) fresh.push_back(i);
+        }
+        auto alike = [&](std::size_t k, std::size_t i) {
+            const Fingerprint& a = entries[k].rem;
+            const Fingerprint& b = memora[i].fp;
+            return (a.what != 0 && a.what == b.what) || (a.when != 0 && a.when == b.when);
+        };
+        for (std::size_t k : gone) {
+            int only = -1, count = 0;
+            for (std::size_t i : fresh)
+                if (!memora_claimed_[i] && alike(k, i)) {
+                    only = static_cast<int>(i);
+                    ++count;
+                }
+            if (count != 1) continue;
+            int rivals = 0;
+            for (std::size_t other : gone)
+                if (alike(other, static_cast<std::size_t>(only))) ++rivals;
+            if (rivals != 1) continue;
+            memora_claimed_[only] = true;
+            match_[k] = only;
         }
     }
 

@@ -3,9 +3,11 @@
 // Pure: no files are touched here, so every case can be tested with plain values.
 //
 // The rules, in short (docs/sync.md has them for users):
-// - A reminder is known by its export identity and content hash (Fingerprint). An edit in
-//   memora that changes the identity is an erase and an add: the old item goes, a new
-//   one comes. A change that keeps it (warning, temporary delete) updates the item.
+// - A reminder is known by its export identity and content hash (Fingerprint). A change
+//   that keeps the identity (warning, temporary delete) updates the item. An edit that
+//   changes it (note, time, kind, date) updates the item too when the old and the new
+//   reminder resemble each other and nothing else does; otherwise it is an erase and an
+//   add: the old item goes, a new one comes.
 // - A change beats an erase, on either side. Both sides changed: the vdir's version
 //   becomes the item's, and memora's version is written as an item of its own and kept
 //   in memora too. Nothing is lost.

@@ -2,7 +2,7 @@
 //
 //   memora-ical sync state 1
 //   vdir <absolute path>
-//   item <href> <uid> <etag> <item hash> <key> <hash> <td> <date> <flags> <recheck>
+//   item <href> <uid> <etag> <item hash> <key> <hash> <td> <date> <flags> <recheck> <what> <when>
 //   ...
 //   end <number of items>
 //
@@ -116,7 +116,7 @@ std::string format_state(const SyncState& state) {
         out += "item\t" + escaped(e.href) + "\t" + escaped(e.item_uid) + "\t" + escaped(e.etag) +
                "\t" + hex64(e.item_hash) + "\t" + escaped(e.rem.key) + "\t" + hex64(e.rem.hash) +
                "\t" + number(e.rem.td) + "\t" + number(e.rem.date) + "\t" + flags + "\t" +
-               number(e.recheck_after) + "\n";
+               number(e.recheck_after) + "\t" + hex64(e.rem.what) + "\t" + hex64(e.rem.when) + "\n";
     }
     out += "end\t" + std::to_string(state.entries.size()) + "\n";
     return out;
@@ -145,13 +145,14 @@ SyncState parse_state(const std::string& text, const std::string& name) {
         const auto f = split_tabs(line);
         if (f[0] == "vdir" && f.size() == 2) {
             if (!unescape(f[1], state.vdir)) throw fault("bad text");
-        } else if (f[0] == "item" && f.size() == 11) {
+        } else if (f[0] == "item" && f.size() == 13) {
             SyncEntry e;
             if (!unescape(f[1], e.href) || !unescape(f[2], e.item_uid) || !unescape(f[3], e.etag) ||
                 !read_hex64(f[4], e.item_hash) || !unescape(f[5], e.rem.key) ||
                 !read_hex64(f[6], e.rem.hash) || !read_number(f[7], e.rem.td) ||
                 !read_number(f[8], e.rem.date) || f[9].size() != 2 ||
-                !read_number(f[10], e.recheck_after) || e.href.empty())
+                !read_number(f[10], e.recheck_after) || !read_hex64(f[11], e.rem.what) ||
+                !read_hex64(f[12], e.rem.when) || e.href.empty())
                 throw fault("bad item line");
             e.rem.one_time = f[9][0] == 'o';
             e.foreign = f[9][1] == 'f';

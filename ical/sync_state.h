@@ -21,6 +21,9 @@ struct Fingerprint {
     double td = 0;           // the date a temporary delete skips; 0 when "ON"
     double date = 0;         // its date (a one-time reminder's date says when it has passed)
     bool one_time = false;
+    // Resemblance, for telling an edit from an erase and an add: a hash of the kind and
+    // the notes, and one of the kind, the rule phase and the time. An edit keeps one.
+    std::uint64_t what = 0, when = 0;
     bool operator==(const Fingerprint& o) const {
         return key == o.key && hash == o.hash && td == o.td;
     }

@@ -152,6 +152,57 @@ TEST(SyncPlan, EachCombinationOfMemoraAndVdirChanges) {
     }
 }
 
+// An edit in memora gives the reminder a new identity; when the old and the new one
+// resemble each other (same texts, or same dates and time) and nothing else does, the
+// item is rewritten in place under its UID instead of removed and written anew.
+TEST(SyncPlan, AnEditInMemoraRewritesTheItemWhereItIsPlain) {
+    auto look = [](const std::string& key, std::uint64_t what, std::uint64_t when) {
+        Fingerprint f = fp(key);
+        f.what = what;
+        f.when = when;
+        return f;
+    };
+    struct Case {
+        std::vector<Fingerprint> added;  // the new reminders
+        bool item_changed;               // the old item changed in the vdir meanwhile
+        bool leftover;                   // a new item already holds the first new reminder
+        int over, fresh, removes, adds;
+        const char* why;
+    } cases[] = {
+        {{look("k2", 11, 99)}, false, false, 1, 0, 0, 0, "a new note, same dates: the same item"},
+        {{look("k2", 99, 22)}, false, false, 1, 0, 0, 0, "a new date, same note: the same item"},
+        {{look("k2", 98, 99)}, false, false, 0, 1, 1, 0, "nothing alike: an erase and an add"},
+        {{look("k2", 11, 98), look("k3", 11, 97)}, false, false, 0, 2, 1, 0,
+         "two alike: no guessing, an erase and two adds"},
+        {{look("k2", 11, 99)}, true, false, 0, 1, 0, 1, "changed on both sides: both kept"},
+        {{look("k2", 11, 99)}, false, true, 0, 0, 1, 0, "a killed sync's item is taken as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        World w;
+        w.synced("k.ics", look("k", 11, 22), 1);
+        w.remove_reminder(1);
+        for (std::size_t i = 0; i < c.added.size(); ++i) w.reminder(static_cast<int>(2 + i), c.added[i]);
+        if (c.item_changed) w.item("k.ics", usable(fp("k-phone")));
+        if (c.leftover) w.item("k2.ics", usable(c.added[0]));
+        const SyncPlan p = w.plan();
+        int over = 0, fresh = 0;
+        for (const ItemWrite& wr : p.writes) {
+            if (wr.over) {
+                ++over;
+                EXPECT_EQ(wr.href, "k.ics");
+                EXPECT_EQ(wr.uid, "uid-k");
+            } else {
+                ++fresh;
+            }
+        }
+        EXPECT_EQ(over, c.over);
+        EXPECT_EQ(fresh, c.fresh);
+        EXPECT_EQ(p.removes.size(), c.removes);
+        EXPECT_EQ(p.adds.size(), c.adds);
+    }
+}
+
 TEST(SyncPlan, ConflictWritesMemorasVersionAsANewItemAndTakesTheVdirs) {
     World w;
     w.synced("k.ics", fp("k", 1), 3);

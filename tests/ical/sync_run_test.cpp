@@ -168,6 +168,13 @@ TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
               rem(MONDAY + 5, "OT", "Dinner")});
     sync("A");
     sync("B");
+    auto href_of = [&](const std::string& summary) {
+        Vdir v(vdir());
+        for (const VdirFile& f : v.list())
+            if (v.read(f.href).find("SUMMARY:" + summary + "\r\n") != std::string::npos) return f.href;
+        return std::string();
+    };
+    const std::string call = href_of("Call Bob");
     // On A: a note changed, one erased, one temporarily deleted, one added.
     put("A", {rem(MONDAY + 3, "WK", "Gym", -1, 0, "TD"), rem(MONDAY + 4, "OT", "Call Bob at 5"),
               rem(MONDAY + 6, "YR", "Anniversary")});
@@ -180,6 +187,7 @@ TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
         }
     }
     EXPECT_EQ(Vdir(vdir()).list().size(), 3u) << "the old version's item is left behind";
+    EXPECT_EQ(href_of("Call Bob at 5"), call) << "the edit is not the same item";
     // And back: B takes the temporary delete away, A follows.
     std::vector<Reminder> b = live("B");
     for (Reminder& r : b) r.status = "ON";

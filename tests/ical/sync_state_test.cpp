@@ -19,6 +19,8 @@ SyncState sample() {
     f.td = 47001;
     f.date = 47001.5;
     f.one_time = true;
+    f.what = 0x1234;
+    f.when = 0xffffffffffffffffull;
     s.entries.push_back({"a b\\c.ics", "uid\nline", "12-3.4-5", 0x1ull, f, false, 0});
     s.entries.push_back({"parked.ics", "", "e", 42, Fingerprint{}, true, 47010});
     return s;
