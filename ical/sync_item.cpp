@@ -18,7 +18,8 @@ namespace {
 constexpr const char* HIDDEN = "X-MEMORA-HIDDEN";
 
 bool repeats(const std::string& kind) {
-    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" || weekday_of_code(kind) >= 0;
+    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" ||
+           weekday_of_code(kind) >= 0;
 }
 
 icalproperty* x_property(icalcomponent* event, const char* name) {
@@ -85,7 +86,8 @@ Fingerprint fingerprint_of(const Reminder& rem) {
 
 namespace {
 
-ComponentPtr item_event(const Reminder& rem, const std::string& uid, double today, std::time_t stamp) {
+ComponentPtr item_event(const Reminder& rem, const std::string& uid, double today,
+                        std::time_t stamp) {
     ComponentPtr event;
     if (is_exported(rem)) {
         event = reminder_event(rem, uid, today, stamp);
@@ -122,24 +124,27 @@ bool owned_by_memora(icalproperty* p) {
         case ICAL_DESCRIPTION_PROPERTY:
         case ICAL_STATUS_PROPERTY:
         case ICAL_LASTMODIFIED_PROPERTY:
-        case ICAL_SEQUENCE_PROPERTY: return true;
+        case ICAL_SEQUENCE_PROPERTY:
+            return true;
         case ICAL_X_PROPERTY: {
             const char* x = icalproperty_get_x_name(p);
             return x && strcasecmp(x, HIDDEN) == 0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-std::string item_text(const Reminder& rem, const std::string& uid, double today, std::time_t stamp) {
+std::string item_text(const Reminder& rem, const std::string& uid, double today,
+                      std::time_t stamp) {
     const ComponentPtr events[] = {item_event(rem, uid, today, stamp)};
     return calendar_text(events);
 }
 
-std::string item_text_over(const std::string& old_text, const Reminder& rem,
-                           const std::string& uid, double today, std::time_t stamp) {
+std::string item_text_over(const std::string& old_text, const Reminder& rem, const std::string& uid,
+                           double today, std::time_t stamp) {
     ComponentPtr event = item_event(rem, uid, today, stamp);
     try {
         const ParsedCalendar old = parse_calendar(old_text, "item");
@@ -149,11 +154,12 @@ std::string item_text_over(const std::string& old_text, const Reminder& rem,
                 continue;
             for (icalproperty* p = icalcomponent_get_first_property(was, ICAL_ANY_PROPERTY); p;
                  p = icalcomponent_get_next_property(was, ICAL_ANY_PROPERTY))
-                if (!owned_by_memora(p)) icalcomponent_add_property(event.get(), icalproperty_new_clone(p));
+                if (!owned_by_memora(p))
+                    icalcomponent_add_property(event.get(), icalproperty_new_clone(p));
             // Calendar programs take a higher sequence number for a changed event.
             if (icalproperty* seq = icalcomponent_get_first_property(was, ICAL_SEQUENCE_PROPERTY))
-                icalcomponent_add_property(event.get(),
-                                           icalproperty_new_sequence(icalproperty_get_sequence(seq) + 1));
+                icalcomponent_add_property(
+                    event.get(), icalproperty_new_sequence(icalproperty_get_sequence(seq) + 1));
             break;
         }
     } catch (const Failure&) {

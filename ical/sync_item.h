@@ -25,8 +25,8 @@ std::string item_text(const Reminder& rem, const std::string& uid, double today,
 // texts, alarm, status) is memora's; whatever else the item's event had (a location,
 // categories, attendees, its creation date) is kept, so a change made in memora loses
 // nothing of an item another program wrote.
-std::string item_text_over(const std::string& old_text, const Reminder& rem,
-                           const std::string& uid, double today, std::time_t stamp);
+std::string item_text_over(const std::string& old_text, const Reminder& rem, const std::string& uid,
+                           double today, std::time_t stamp);
 
 // An item's text read as a reminder. Never throws for a bad item: it is then not usable,
 // and `why` says what is wrong. A one-time date before today is not usable either (the

@@ -21,7 +21,7 @@ enum class MemoraState { Same, Changed, Erased, Passed };
 enum class VdirState { Unchanged, Changed, Gone };
 
 class Planner {
-public:
+  public:
     explicit Planner(const PlanInput& in) : in_(in) {
         const auto& memora = *in.memora;
         const auto& vdir = *in.vdir;
@@ -67,7 +67,7 @@ public:
         return std::move(plan_);
     }
 
-private:
+  private:
     // Same content, or the same but for a temporary delete that memora's update pass has
     // since ended (the skipped date is past and the reminder is on again).
     bool same_content(const Fingerprint& was, const Fingerprint& now) const {
@@ -116,7 +116,8 @@ private:
             const auto it = vdir_index_.find(e.href);
             if (it == vdir_index_.end()) continue;
             const VdirItem& v = (*in_.vdir)[it->second];
-            if (v.file.etag != e.etag && !(v.bytes_hash != 0 && v.bytes_hash == e.item_hash)) continue;
+            if (v.file.etag != e.etag && !(v.bytes_hash != 0 && v.bytes_hash == e.item_hash))
+                continue;
             gone.push_back(k);
         }
         if (gone.empty()) return;
@@ -205,8 +206,8 @@ private:
     void take_new_item(std::size_t vdir_index) {
         const VdirItem& v = (*in_.vdir)[vdir_index];
         const ItemImport& imp = in_.import(v.file.href);
-        const int entry = push_entry(SyncEntry{v.file.href, imp.uid, v.file.etag, v.bytes_hash, {},
-                                               imp.foreign, 0});
+        const int entry = push_entry(
+            SyncEntry{v.file.href, imp.uid, v.file.etag, v.bytes_hash, {}, imp.foreign, 0});
         if (imp.usable) {
             add_to_memora(imp, entry);
             if (!imp.why.empty()) plan_.notes.push_back(v.file.href + ": " + imp.why);
@@ -228,7 +229,8 @@ private:
         const auto it = vdir_index_.find(e.href);
         if (it != vdir_index_.end()) {
             const VdirItem& v = (*in_.vdir)[it->second];
-            const bool same = v.file.etag == e.etag || (v.bytes_hash != 0 && v.bytes_hash == e.item_hash);
+            const bool same =
+                v.file.etag == e.etag || (v.bytes_hash != 0 && v.bytes_hash == e.item_hash);
             vs = same ? VdirState::Unchanged : VdirState::Changed;
             next.etag = v.file.etag;
             if (v.bytes_hash != 0) next.item_hash = v.bytes_hash;
@@ -238,9 +240,11 @@ private:
         const int m = match_[k];
         MemoraState ms;
         if (m >= 0)
-            ms = same_content(e.rem, (*in_.memora)[m].fp) ? MemoraState::Same : MemoraState::Changed;
+            ms =
+                same_content(e.rem, (*in_.memora)[m].fp) ? MemoraState::Same : MemoraState::Changed;
         else
-            ms = e.rem.one_time && e.rem.date < in_.today ? MemoraState::Passed : MemoraState::Erased;
+            ms = e.rem.one_time && e.rem.date < in_.today ? MemoraState::Passed
+                                                          : MemoraState::Erased;
 
         if (vs == VdirState::Gone) {
             // Erased in the vdir: erase the reminder, unless memora changed it since.
@@ -269,8 +273,9 @@ private:
                     add_to_memora(imp, entry);
                 } else {
                     park(plan_.entries[entry], 0);
-                    plan_.notes.push_back(e.href + ": memora cannot hold the changed item (" + imp.why +
-                                          "); its old reminder is erased, the item stays in the vdir");
+                    plan_.notes.push_back(
+                        e.href + ": memora cannot hold the changed item (" + imp.why +
+                        "); its old reminder is erased, the item stays in the vdir");
                 }
                 return;
             }
@@ -297,7 +302,8 @@ private:
                     push_entry(next);
                     return;
                 }
-                plan_.notes.push_back("\"" + name_of(m) + "\": changed in memora and in the vdir; " +
+                plan_.notes.push_back("\"" + name_of(m) +
+                                      "\": changed in memora and in the vdir; " +
                                       "both versions are kept");
                 write_new_item(static_cast<std::size_t>(m));
                 const int entry = push_entry(next);

@@ -50,7 +50,7 @@ struct ItemImport {
     Reminder rem;
     Fingerprint fp;
     std::string uid;
-    std::string why;       // what memora made of it, for the user ("" when nothing to say)
+    std::string why;  // what memora made of it, for the user ("" when nothing to say)
 };
 
 // A new or rewritten vdir item from a reminder of the file.
@@ -73,8 +73,8 @@ struct SyncPlan {
     std::vector<std::string> removes;  // hrefs
     std::vector<int> erase_slots;
     std::vector<ReminderAdd> adds;
-    std::vector<SyncEntry> entries;    // the state once every step is done
-    std::vector<std::string> notes;    // one line each for the user
+    std::vector<SyncEntry> entries;  // the state once every step is done
+    std::vector<std::string> notes;  // one line each for the user
 };
 
 struct PlanInput {

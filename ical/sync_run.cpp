@@ -18,7 +18,7 @@ namespace {
 // item whose etag is as last synced is not read at all, which keeps a sync with nothing
 // to do quick.
 class VdirReader {
-public:
+  public:
     VdirReader(Vdir& vdir, const std::vector<SyncEntry>& entries, const Config& cfg, double today)
         : vdir_(vdir), cfg_(cfg), today_(today) {
         std::unordered_map<std::string, const SyncEntry*> known;
@@ -50,7 +50,7 @@ public:
         return imports_.emplace(href, read_item(bytes(href), href, cfg_, today_)).first->second;
     }
 
-private:
+  private:
     Vdir& vdir_;
     const Config& cfg_;
     double today_;
@@ -92,7 +92,8 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     // 1. New and changed items: the reminder file still holds every reminder they come from.
     std::vector<std::pair<std::string, std::string>> items;
     for (const ItemWrite& w : plan.writes)
-        items.emplace_back(w.href, w.over ? item_text_over(reader.bytes(w.href), table[w.slot], w.uid, today, stamp)
+        items.emplace_back(w.href, w.over ? item_text_over(reader.bytes(w.href), table[w.slot],
+                                                           w.uid, today, stamp)
                                           : item_text(table[w.slot], w.uid, today, stamp));
     const std::vector<std::string> etags = vdir.write(items);
     for (std::size_t i = 0; i < plan.writes.size(); ++i) {

@@ -29,11 +29,20 @@ std::string escaped(const std::string& s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -48,11 +57,20 @@ bool unescape(const std::string& s, std::string& out) {
         }
         if (++i == s.size()) return false;
         switch (s[i]) {
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
-            default: return false;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -145,14 +163,14 @@ SyncState parse_state(const std::string& text, const std::string& name) {
         const auto f = split_tabs(line);
         if (f[0] == "vdir" && f.size() == 2) {
             if (!unescape(f[1], state.vdir)) throw fault("bad text");
-        } else if (f[0] == "item" && f.size() == 13) {
+        } else if (f[0] == "item") {
             SyncEntry e;
-            if (!unescape(f[1], e.href) || !unescape(f[2], e.item_uid) || !unescape(f[3], e.etag) ||
-                !read_hex64(f[4], e.item_hash) || !unescape(f[5], e.rem.key) ||
-                !read_hex64(f[6], e.rem.hash) || !read_number(f[7], e.rem.td) ||
-                !read_number(f[8], e.rem.date) || f[9].size() != 2 ||
-                !read_number(f[10], e.recheck_after) || !read_hex64(f[11], e.rem.what) ||
-                !read_hex64(f[12], e.rem.when) || e.href.empty())
+            if (f.size() != 13 || !unescape(f[1], e.href) || !unescape(f[2], e.item_uid) ||
+                !unescape(f[3], e.etag) || !read_hex64(f[4], e.item_hash) ||
+                !unescape(f[5], e.rem.key) || !read_hex64(f[6], e.rem.hash) ||
+                !read_number(f[7], e.rem.td) || !read_number(f[8], e.rem.date) ||
+                f[9].size() != 2 || !read_number(f[10], e.recheck_after) ||
+                !read_hex64(f[11], e.rem.what) || !read_hex64(f[12], e.rem.when) || e.href.empty())
                 throw fault("bad item line");
             e.rem.one_time = f[9][0] == 'o';
             e.foreign = f[9][1] == 'f';

@@ -31,11 +31,11 @@ struct Fingerprint {
 
 // One vdir item as last synced, and the reminder bound to it.
 struct SyncEntry {
-    std::string href;            // the item's file name in the vdir
-    std::string item_uid;        // its UID
-    std::string etag;            // the file's inode, modification time and size
-    std::uint64_t item_hash = 0; // a hash of its bytes
-    Fingerprint rem;             // the bound reminder; key "" when none is bound ("parked")
+    std::string href;             // the item's file name in the vdir
+    std::string item_uid;         // its UID
+    std::string etag;             // the file's inode, modification time and size
+    std::uint64_t item_hash = 0;  // a hash of its bytes
+    Fingerprint rem;              // the bound reminder; key "" when none is bound ("parked")
     // The item is one memora cannot express exactly (its reminder is only the next
     // occurrence, or its texts were cut): memora never writes it.
     bool foreign = false;

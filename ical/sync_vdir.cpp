@@ -36,7 +36,9 @@ std::string etag_of(const struct stat& st) {
 
 Vdir::Vdir(const std::filesystem::path& dir) {
     std::error_code ec;
-    dir_ = std::filesystem::absolute(dir, ec);
+    // The one name of the directory, however it was spelt ("vdir/", a link to it), since
+    // the state file is chosen by it.
+    dir_ = std::filesystem::canonical(dir, ec);
     if (ec || !std::filesystem::is_directory(dir_, ec))
         throw Failure{"no vdir " + dir.string() + " (make the directory first)"};
 }
@@ -87,7 +89,8 @@ std::vector<std::string> Vdir::write(
     if (items.empty()) return etags;
     auto temp_of = [&](const std::string& href) { return dir_ / ("." + href + TEMP_SUFFIX); };
     auto abandon = [&](std::size_t upto) {
-        for (std::size_t i = 0; i <= upto && i < items.size(); ++i) ::unlink(temp_of(items[i].first).c_str());
+        for (std::size_t i = 0; i <= upto && i < items.size(); ++i)
+            ::unlink(temp_of(items[i].first).c_str());
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto tmp = temp_of(items[i].first);
@@ -168,8 +171,8 @@ void Vdir::sweep_temporaries() {
 std::string Vdir::href_for(const std::string& uid) {
     std::string out;
     for (char c : uid) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.' || c == '@';
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@';
         out += safe ? c : '_';
     }
     if (out.empty() || out[0] == '.') out.insert(0, 1, '_');

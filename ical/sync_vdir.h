@@ -16,7 +16,7 @@ struct VdirFile {
 };
 
 class Vdir {
-public:
+  public:
     // Failure when the directory does not exist.
     explicit Vdir(const std::filesystem::path& dir);
 
@@ -40,7 +40,7 @@ public:
     // system and in a URL kept, every other one as '_'.
     static std::string href_for(const std::string& uid);
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

@@ -2,13 +2,13 @@
 // to a reminder in memora and to its item in the vdir, the recognition of steps a killed
 // sync already carried out, reminders entered twice, temporary deletes that memora's
 // update pass ended, and the items memora holds only as their next occurrence.
+#include "ical/sync_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "ical/sync_plan.h"
 
 namespace memora::ical {
 namespace {
@@ -142,7 +142,8 @@ TEST(SyncPlan, EachCombinationOfMemoraAndVdirChanges) {
         if (c.memora == Erased || c.memora == Passed) w.remove_reminder(1);
         if (c.vdir == ItemChanged) w.item("k.ics", usable(fp("k", 3)));
         if (c.vdir == Gone) w.remove_item("k.ics");
-        if (c.memora == Passed && c.vdir == Unchanged) w.imports["k.ics"] = unusable("its date has passed");
+        if (c.memora == Passed && c.vdir == Unchanged)
+            w.imports["k.ics"] = unusable("its date has passed");
         const SyncPlan p = w.plan();
         EXPECT_EQ(p.writes.size(), c.writes);
         EXPECT_EQ(p.removes.size(), c.removes);
@@ -172,7 +173,13 @@ TEST(SyncPlan, AnEditInMemoraRewritesTheItemWhereItIsPlain) {
         {{look("k2", 11, 99)}, false, false, 1, 0, 0, 0, "a new note, same dates: the same item"},
         {{look("k2", 99, 22)}, false, false, 1, 0, 0, 0, "a new date, same note: the same item"},
         {{look("k2", 98, 99)}, false, false, 0, 1, 1, 0, "nothing alike: an erase and an add"},
-        {{look("k2", 11, 98), look("k3", 11, 97)}, false, false, 0, 2, 1, 0,
+        {{look("k2", 11, 98), look("k3", 11, 97)},
+         false,
+         false,
+         0,
+         2,
+         1,
+         0,
          "two alike: no guessing, an erase and two adds"},
         {{look("k2", 11, 99)}, true, false, 0, 1, 0, 1, "changed on both sides: both kept"},
         {{look("k2", 11, 99)}, false, true, 0, 0, 1, 0, "a killed sync's item is taken as it is"},
@@ -182,7 +189,8 @@ TEST(SyncPlan, AnEditInMemoraRewritesTheItemWhereItIsPlain) {
         World w;
         w.synced("k.ics", look("k", 11, 22), 1);
         w.remove_reminder(1);
-        for (std::size_t i = 0; i < c.added.size(); ++i) w.reminder(static_cast<int>(2 + i), c.added[i]);
+        for (std::size_t i = 0; i < c.added.size(); ++i)
+            w.reminder(static_cast<int>(2 + i), c.added[i]);
         if (c.item_changed) w.item("k.ics", usable(fp("k-phone")));
         if (c.leftover) w.item("k2.ics", usable(c.added[0]));
         const SyncPlan p = w.plan();
@@ -212,7 +220,7 @@ TEST(SyncPlan, ConflictWritesMemorasVersionAsANewItemAndTakesTheVdirs) {
     ASSERT_EQ(p.writes.size(), 1u);
     EXPECT_NE(p.writes[0].href, "k.ics");  // the vdir's item is not written over
     EXPECT_NE(p.writes[0].uid, "uid-k");
-    EXPECT_EQ(p.writes[0].slot, 3);        // memora's version stays in memora too
+    EXPECT_EQ(p.writes[0].slot, 3);  // memora's version stays in memora too
     ASSERT_EQ(p.adds.size(), 1u);
     EXPECT_EQ(p.entries[p.adds[0].entry].href, "k.ics");
     EXPECT_EQ(p.entries[p.writes[0].entry].rem.hash, 2u);
@@ -316,7 +324,7 @@ TEST(SyncPlan, NewNamesNeverTakeAnExistingFile) {
 TEST(SyncPlan, TemporaryDeleteEndedByTheUpdatePassIsNoChange) {
     World w;
     w.synced("k.ics", fp("k", 1, TODAY - 3, false, TODAY - 3), 1);  // hid the date 3 days back
-    w.change_reminder(1, fp("k", 1, TODAY + 4, false, 0));            // back on, moved on
+    w.change_reminder(1, fp("k", 1, TODAY + 4, false, 0));          // back on, moved on
     EXPECT_TRUE(nothing_to_do(w.plan()));
     // A temporary delete of a date still to come is a change.
     World td;

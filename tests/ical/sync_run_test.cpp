@@ -2,6 +2,8 @@
 // files, the export and the import: what one machine does reaches the other, the update
 // pass and a second sync write nothing, a conflict keeps both versions, items memora
 // holds only as their next occurrence are never rewritten, and the run lock holds.
+#include "ical/sync_run.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -14,7 +16,6 @@
 #include <string>
 
 #include "ical/cli.h"
-#include "ical/sync_run.h"
 #include "ical/sync_vdir.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
@@ -46,7 +47,7 @@ Reminder rem(double date, const std::string& kind, const std::string& note1, int
 }
 
 class SyncRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/memora-sync-run-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -72,12 +73,14 @@ protected:
         ReminderBook b = book(machine);
         std::vector<Reminder> out;
         for (int i = 1; i <= b.count; ++i)
-            if ((*b.table)[i].date >= 1 && (*b.table)[i].warnMinutes < PASTMARK) out.push_back((*b.table)[i]);
+            if ((*b.table)[i].date >= 1 && (*b.table)[i].warnMinutes < PASTMARK)
+                out.push_back((*b.table)[i]);
         return out;
     }
     std::vector<std::string> notes(const std::string& machine) {
         std::vector<std::string> out;
-        for (const Reminder& r : live(machine)) out.push_back(r.note1 + "/" + std::to_string(r.warnMinutes));
+        for (const Reminder& r : live(machine))
+            out.push_back(r.note1 + "/" + std::to_string(r.warnMinutes));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -95,7 +98,8 @@ protected:
                 struct stat st {};
                 ::stat(f.path().c_str(), &st);
                 out[f.path().string()] = std::to_string(st.st_ino) + "-" +
-                                         std::to_string(st.st_mtim.tv_nsec) + "-" + std::to_string(st.st_size);
+                                         std::to_string(st.st_mtim.tv_nsec) + "-" +
+                                         std::to_string(st.st_size);
             }
         return out;
     }
@@ -171,7 +175,8 @@ TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
     auto href_of = [&](const std::string& summary) {
         Vdir v(vdir());
         for (const VdirFile& f : v.list())
-            if (v.read(f.href).find("SUMMARY:" + summary + "\r\n") != std::string::npos) return f.href;
+            if (v.read(f.href).find("SUMMARY:" + summary + "\r\n") != std::string::npos)
+                return f.href;
         return std::string();
     };
     const std::string call = href_of("Call Bob");
@@ -200,13 +205,16 @@ TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
 }
 
 TEST_F(SyncRun, AConflictKeepsBothVersionsOnBothMachines) {
-    put("A", {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 5), rem(MONDAY + 4, "OT", "Review", 9 * 60)});
+    put("A",
+        {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 5), rem(MONDAY + 4, "OT", "Review", 9 * 60)});
     sync("A");
     sync("B");
     // The same reminders changed on both machines before either syncs: one by its warning,
     // one by its note.
-    put("A", {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 30), rem(MONDAY + 4, "OT", "Review A", 9 * 60)});
-    put("B", {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 60), rem(MONDAY + 4, "OT", "Review B", 9 * 60)});
+    put("A",
+        {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 30), rem(MONDAY + 4, "OT", "Review A", 9 * 60)});
+    put("B",
+        {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 60), rem(MONDAY + 4, "OT", "Review B", 9 * 60)});
     sync("A");
     sync("B");
     sync("A");

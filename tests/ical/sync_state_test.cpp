@@ -1,11 +1,12 @@
 // The sync state file: what is written is read back exactly, texts with tabs and line
 // ends included; a cut or foreign file is refused with its line, never taken as empty.
+#include "ical/sync_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ical/cli.h"
-#include "ical/sync_state.h"
 
 namespace memora::ical {
 namespace {
@@ -43,7 +44,7 @@ TEST(SyncState, DamagedFilesAreRefusedWithTheirLine) {
     } cases[] = {
         {"", "line 1: not a sync state file"},
         {"memora-ical sync state 9\n", "another version"},
-        {good.substr(0, good.rfind("end")), "ends early"},      // cut before the end line
+        {good.substr(0, good.rfind("end")), "ends early"},     // cut before the end line
         {good.substr(0, good.find("\nitem") + 20), "line 3"},  // cut inside an item
         {good + "item\tx\n", "text after the end"},
         {std::string(good).replace(good.find("end\t2"), 5, "end\t3"), "count differs"},
