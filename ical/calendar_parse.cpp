@@ -63,6 +63,23 @@ bool zone_rule_ok(icalproperty* p) {
            r.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX;
 }
 
+// Outlook starts its zone rules in 1601, and libical expands every zone from the start of
+// its rules on the first conversion. A yearly rule (without COUNT, which counts from
+// the start) gives the same changes from 1970 on when it starts in 1970, so an earlier
+// start is moved there: no date memora holds is earlier.
+void start_zone_rules_late(icalcomponent* observance) {
+    constexpr int EARLIEST = 1970;
+    icalproperty* start = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
+    icalproperty* rule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY);
+    if (!start || !rule) return;
+    for (icalproperty* r = rule; r; r = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY))
+        if (icalproperty_get_rrule(r).count > 0) return;
+    icaltimetype t = icalproperty_get_dtstart(start);
+    if (icaltime_is_null_time(t) || t.year >= EARLIEST) return;
+    t.year = t.month == 2 && t.day == 29 ? EARLIEST + 2 : EARLIEST;
+    icalproperty_set_dtstart(start, t);
+}
+
 // libical's error text without its note on what it did about it, and the value or line it
 // quotes (after the last ": ").
 std::string error_text(std::string_view text, std::string& quoted) {
@@ -186,6 +203,7 @@ ParsedCalendar parse_calendar(const std::string& text, const std::string& source
             if (zone_part && kind == ICAL_RRULE_PROPERTY && !zone_rule_ok(p))
                 throw failure(cal.line_of(c, "RRULE"), "a time zone rule that is not a plain yearly one");
         }
+        if (zone_part) start_zone_rules_late(c);
     }
     return cal;
 }

@@ -164,7 +164,9 @@ bool more_often_than_daily(const icalrecurrencetype& r) {
 
 LocalStamp to_local(icaltimetype t, const icaltimezone* zone) {
     LocalStamp s;
-    if (t.is_date || !zone) {
+    // Far outside memora's calendar a day or two of offset changes nothing, and libical
+    // would expand the zone's changes year by year out to the year 9999.
+    if (t.is_date || !zone || t.year < FIRST_YEAR - 10 || t.year > LAST_YEAR + 10) {
         s.year = t.year;
         s.month = t.month;
         s.day = t.day;

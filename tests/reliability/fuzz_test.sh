@@ -14,13 +14,14 @@ min_runs=${RELIABILITY_FUZZ_RUNS:-0}
 workers=${RELIABILITY_FUZZ_WORKERS:-1}
 bin=${MEMORA_FUZZ_BIN-}
 [ -n "$bin" ] || skip "no clang with libFuzzer here (the normal build makes no fuzz build)"
-targets=(reminder_file reminder_writer config actfile date_text time_text)
+targets=(reminder_file reminder_writer config actfile date_text time_text ical_import)
 
 # fuzz_worker TARGET CORPUS LOG RUNS SECONDS: one process; prints how many runs it made.
 fuzz_worker() {
     local target=$1 corpus=$2 log=$3 runs=$4 secs=$5
     local args=(-max_total_time="$secs" -artifact_prefix="$REL_WORK/findings/$target-" -print_final_stats=1)
     [ "$runs" -gt 0 ] && args+=(-runs="$runs")
+    [ -f "$here/fuzz/$target.dict" ] && args+=(-dict="$here/fuzz/$target.dict")
     "$bin/fuzz_$target" "${args[@]}" "$corpus" >"$log" 2>&1 || echo "fuzz_$target ended with status $?" >>"$log"
 }
 
