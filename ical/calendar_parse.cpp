@@ -28,8 +28,8 @@ bool valid_time(icaltimetype t) {
     if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
         t.day > icaltime_days_in_month(t.month, t.year))
         return false;
-    return t.is_date || (t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 &&
-                         t.second <= 60);
+    return t.is_date || (t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 &&
+                         t.second >= 0 && t.second <= 60);
 }
 
 // The date-time a value holds, if any kind of one.
@@ -38,7 +38,8 @@ bool value_times_valid(icalproperty* p) {
     if (!v) return true;
     switch (icalvalue_isa(v)) {
         case ICAL_DATE_VALUE:
-        case ICAL_DATETIME_VALUE: return valid_time(icalvalue_get_datetime(v));
+        case ICAL_DATETIME_VALUE:
+            return valid_time(icalvalue_get_datetime(v));
         case ICAL_DATETIMEPERIOD_VALUE: {
             const icaldatetimeperiodtype dp = icalvalue_get_datetimeperiod(v);
             return valid_time(dp.time) && valid_time(dp.period.start) && valid_time(dp.period.end);
@@ -47,9 +48,12 @@ bool value_times_valid(icalproperty* p) {
             const icalperiodtype pt = icalvalue_get_period(v);
             return valid_time(pt.start) && valid_time(pt.end);
         }
-        case ICAL_RECUR_VALUE: return valid_time(icalvalue_get_recur(v).until);
-        case ICAL_TRIGGER_VALUE: return valid_time(icalvalue_get_trigger(v).time);
-        default: return true;
+        case ICAL_RECUR_VALUE:
+            return valid_time(icalvalue_get_recur(v).until);
+        case ICAL_TRIGGER_VALUE:
+            return valid_time(icalvalue_get_trigger(v).time);
+        default:
+            return true;
     }
 }
 
@@ -59,8 +63,10 @@ bool value_times_valid(icalproperty* p) {
 bool zone_rule_ok(icalproperty* p) {
     const icalrecurrencetype r = icalproperty_get_rrule(p);
     return r.freq == ICAL_YEARLY_RECURRENCE && r.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX &&
-           r.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX &&
-           r.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX;
+           r.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+           r.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+           r.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+           r.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX;
 }
 
 // Outlook starts its zone rules in 1601, and libical expands every zone from the start of
@@ -72,7 +78,8 @@ void start_zone_rules_late(icalcomponent* observance) {
     icalproperty* start = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
     icalproperty* rule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY);
     if (!start || !rule) return;
-    for (icalproperty* r = rule; r; r = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY))
+    for (icalproperty* r = rule; r;
+         r = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY))
         if (icalproperty_get_rrule(r).count > 0) return;
     icaltimetype t = icalproperty_get_dtstart(start);
     if (icaltime_is_null_time(t) || t.year >= EARLIEST) return;
@@ -93,7 +100,8 @@ std::string error_text(std::string_view text, std::string& quoted) {
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {
-    return !tail.empty() && s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    return !tail.empty() && s.size() >= tail.size() &&
+           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // A line quoted in a message: the start of it, readable.
@@ -151,7 +159,8 @@ ParsedCalendar parse_calendar(const std::string& text, const std::string& source
         if (icalcomponent_isa(c) == ICAL_XROOT_COMPONENT) continue;
         const icalcomponent_kind kind = kind_of(icalcomponent_isa(c));
         for (std::size_t k = next; k < cal.scan.components.size(); ++k) {
-            if (kind_of(icalcomponent_string_to_kind(cal.scan.components[k].name.c_str())) == kind) {
+            if (kind_of(icalcomponent_string_to_kind(cal.scan.components[k].name.c_str())) ==
+                kind) {
                 cal.scanned[c] = k;
                 next = k + 1;
                 break;
@@ -161,7 +170,8 @@ ParsedCalendar parse_calendar(const std::string& text, const std::string& source
 
     for (icalcomponent* c : all) {
         const auto found = cal.scanned.find(c);
-        const ScannedComponent* sc = found == cal.scanned.end() ? nullptr : &cal.scan.components[found->second];
+        const ScannedComponent* sc =
+            found == cal.scanned.end() ? nullptr : &cal.scan.components[found->second];
         const bool zone_part = icalcomponent_isa(c) == ICAL_XSTANDARD_COMPONENT ||
                                icalcomponent_isa(c) == ICAL_XDAYLIGHT_COMPONENT;
         int index = 0;
@@ -188,8 +198,10 @@ ParsedCalendar parse_calendar(const std::string& text, const std::string& source
                         text = cal.scan.lines[sc->properties[index]].text;
                     }
                 }
-                throw failure(line, "cannot read " + (text.empty() ? std::string("this") : "\"" + shown(text) + "\"") +
-                                        " (" + what + ")");
+                throw failure(line,
+                              "cannot read " +
+                                  (text.empty() ? std::string("this") : "\"" + shown(text) + "\"") +
+                                  " (" + what + ")");
             }
             if (!value_times_valid(p)) {
                 const std::string name = pname ? pname : "";
@@ -201,7 +213,8 @@ ParsedCalendar parse_calendar(const std::string& text, const std::string& source
                 throw failure(line, "a date or time that does not exist in " + name);
             }
             if (zone_part && kind == ICAL_RRULE_PROPERTY && !zone_rule_ok(p))
-                throw failure(cal.line_of(c, "RRULE"), "a time zone rule that is not a plain yearly one");
+                throw failure(cal.line_of(c, "RRULE"),
+                              "a time zone rule that is not a plain yearly one");
         }
         if (zone_part) start_zone_rules_late(c);
     }

@@ -30,7 +30,8 @@ std::string line_name(const ContentLine& cl, std::size_t& value_at) {
     std::size_t i = 0;
     while (i < t.size() && name_char(t[i])) ++i;
     if (i == 0 || i == t.size() || (t[i] != ':' && t[i] != ';'))
-        throw ScanFault{cl.line, "not a property line (NAME:value); a folded line must begin with a blank"};
+        throw ScanFault{cl.line,
+                        "not a property line (NAME:value); a folded line must begin with a blank"};
     std::string name;
     for (std::size_t k = 0; k < i; ++k) name += upper(t[k]);
     bool quoted = false;
@@ -38,7 +39,8 @@ std::string line_name(const ContentLine& cl, std::size_t& value_at) {
         if (t[i] == '"') quoted = !quoted;
         if (t[i] == ':' && !quoted) break;
     }
-    if (i == t.size()) throw ScanFault{cl.line, "the property " + name + " has no ':' before its value"};
+    if (i == t.size())
+        throw ScanFault{cl.line, "the property " + name + " has no ':' before its value"};
     value_at = i + 1;
     return name;
 }
@@ -70,19 +72,25 @@ std::vector<ContentLine> unfold(const std::string& text) {
         for (std::size_t k = at; k < stop; ++k) {
             const auto b = static_cast<unsigned char>(text[k]);
             if (b == '\r') throw ScanFault{number, "a CR that does not end the line"};
-            if (binary_byte(b)) throw ScanFault{number, "a binary byte (" + hex_byte(b) + "); not a text file"};
+            if (binary_byte(b))
+                throw ScanFault{number, "a binary byte (" + hex_byte(b) + "); not a text file"};
         }
         if (stop == at) {
             open = false;  // an empty line: tolerated, but nothing continues across it
         } else if (text[at] == ' ' || text[at] == '\t') {
-            if (!open) throw ScanFault{number, "a folded line (beginning with a blank) with no line before it to continue"};
+            if (!open)
+                throw ScanFault{
+                    number,
+                    "a folded line (beginning with a blank) with no line before it to continue"};
             ContentLine& last = lines.back();
             if (last.text.size() + (stop - at - 1) > MAX_LINE_BYTES)
-                throw ScanFault{last.line, "a content line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes"};
+                throw ScanFault{last.line, "a content line longer than " +
+                                               std::to_string(MAX_LINE_BYTES) + " bytes"};
             last.text.append(text, at + 1, stop - at - 1);
         } else {
             if (stop - at > MAX_LINE_BYTES)
-                throw ScanFault{number, "a content line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes"};
+                throw ScanFault{number, "a content line longer than " +
+                                            std::to_string(MAX_LINE_BYTES) + " bytes"};
             lines.push_back({text.substr(at, stop - at), number, {}});
             open = true;
         }
@@ -95,7 +103,8 @@ std::vector<ContentLine> unfold(const std::string& text) {
 
 ScannedCalendar scan_calendar(const std::string& text) {
     if (text.size() > MAX_CALENDAR_BYTES)
-        throw ScanFault{1, "the file is larger than " + std::to_string(MAX_CALENDAR_BYTES >> 20) + " MiB"};
+        throw ScanFault{
+            1, "the file is larger than " + std::to_string(MAX_CALENDAR_BYTES >> 20) + " MiB"};
     ScannedCalendar cal;
     cal.lines = unfold(text);
     if (cal.lines.empty()) throw ScanFault{1, "the file is empty"};
@@ -109,12 +118,15 @@ ScannedCalendar scan_calendar(const std::string& text) {
         if (cl.name == "BEGIN") {
             const std::string name = component_name(cl, value_at);
             if (open.empty() && name != "VCALENDAR")
-                throw ScanFault{cl.line, i == 0 ? "not an iCalendar file (it does not begin with BEGIN:VCALENDAR)"
-                                                : "BEGIN:" + name + " outside BEGIN:VCALENDAR ... END:VCALENDAR"};
+                throw ScanFault{
+                    cl.line, i == 0
+                                 ? "not an iCalendar file (it does not begin with BEGIN:VCALENDAR)"
+                                 : "BEGIN:" + name + " outside BEGIN:VCALENDAR ... END:VCALENDAR"};
             if (!open.empty() && name == "VCALENDAR")
                 throw ScanFault{cl.line, "BEGIN:VCALENDAR inside another component"};
             if (static_cast<int>(open.size()) >= MAX_NESTING)
-                throw ScanFault{cl.line, "components nested more than " + std::to_string(MAX_NESTING) + " deep"};
+                throw ScanFault{cl.line, "components nested more than " +
+                                             std::to_string(MAX_NESTING) + " deep"};
             open.push_back(cal.components.size());
             cal.components.push_back({name, cl.line, {}});
         } else if (cl.name == "END") {
@@ -127,15 +139,18 @@ ScannedCalendar scan_calendar(const std::string& text) {
             open.pop_back();
         } else {
             if (open.empty())
-                throw ScanFault{cl.line, i == 0 ? "not an iCalendar file (it does not begin with BEGIN:VCALENDAR)"
-                                                : cl.name + " outside BEGIN:VCALENDAR ... END:VCALENDAR"};
+                throw ScanFault{
+                    cl.line, i == 0
+                                 ? "not an iCalendar file (it does not begin with BEGIN:VCALENDAR)"
+                                 : cl.name + " outside BEGIN:VCALENDAR ... END:VCALENDAR"};
             cal.components[open.back()].properties.push_back(i);
         }
     }
     if (!open.empty()) {
         const ScannedComponent& top = cal.components[open.back()];
         throw ScanFault{last_line, "the file ends inside BEGIN:" + top.name + " of line " +
-                                       std::to_string(top.begin_line) + " (no END:" + top.name + ")"};
+                                       std::to_string(top.begin_line) + " (no END:" + top.name +
+                                       ")"};
     }
     cal.unfolded.reserve(text.size());
     for (const ContentLine& cl : cal.lines) {

@@ -10,9 +10,10 @@
 
 namespace memora::ical {
 
-inline constexpr std::size_t MAX_CALENDAR_BYTES = 32u << 20;  // a year of a busy calendar is a few MiB
-inline constexpr std::size_t MAX_LINE_BYTES = 64u << 10;      // an unfolded content line
-inline constexpr int MAX_NESTING = 8;                         // VCALENDAR > VTIMEZONE > STANDARD is 3
+inline constexpr std::size_t MAX_CALENDAR_BYTES = 32u
+                                                  << 20;  // a year of a busy calendar is a few MiB
+inline constexpr std::size_t MAX_LINE_BYTES = 64u << 10;  // an unfolded content line
+inline constexpr int MAX_NESTING = 8;                     // VCALENDAR > VTIMEZONE > STANDARD is 3
 
 // One content line: its unfolded text and the physical line it began on (from 1).
 struct ContentLine {
@@ -23,7 +24,7 @@ struct ContentLine {
 
 // One BEGIN ... END, in the order the BEGINs appear in the file.
 struct ScannedComponent {
-    std::string name;              // upper case ("VEVENT")
+    std::string name;  // upper case ("VEVENT")
     int begin_line = 0;
     std::vector<std::size_t> properties;  // indexes into ScannedCalendar::lines, own ones only
 };

@@ -27,7 +27,7 @@ bool ends_with(const std::string& s, const char* tail) {
 // code page 437 byte; their plain forms read the same.
 std::string plain_punctuation(const std::string& utf8) {
     static constexpr const char* PLAIN[][2] = {
-        {"\u2018", "'"}, {"\u2019", "'"}, {"\u201A", "'"}, {"\u201C", "\""}, {"\u201D", "\""},
+        {"\u2018", "'"},  {"\u2019", "'"}, {"\u201A", "'"}, {"\u201C", "\""},  {"\u201D", "\""},
         {"\u201E", "\""}, {"\u2013", "-"}, {"\u2014", "-"}, {"\u2026", "..."},
     };
     std::string out = utf8;
@@ -60,7 +60,8 @@ std::string note_text(const std::string& utf8, bool& lossy) {
 }
 
 // Cuts a note to its places, with a remark when something was lost.
-std::string cut(std::string text, std::size_t places, const char* which, std::vector<std::string>& remarks) {
+std::string cut(std::string text, std::size_t places, const char* which,
+                std::vector<std::string>& remarks) {
     if (text.size() > places) {
         remarks.push_back(std::string(which) + " cut to " + std::to_string(places) + " characters");
         text.resize(places);
@@ -85,7 +86,8 @@ std::int16_t warning_minutes(icalcomponent* event, bool timed, std::vector<std::
     for (icalcomponent* a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
         icalproperty* action = icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY);
-        const icalproperty_action act = action ? icalproperty_get_action(action) : ICAL_ACTION_DISPLAY;
+        const icalproperty_action act =
+            action ? icalproperty_get_action(action) : ICAL_ACTION_DISPLAY;
         if (act != ICAL_ACTION_DISPLAY && act != ICAL_ACTION_AUDIO) continue;
         if (!timed) {
             remarks.push_back("alarm left out: memora warns only ahead of a time");
@@ -154,7 +156,8 @@ void put_texts(icalcomponent* event, EventImport& out) {
         std::size_t blank = text.rfind(' ', DETAIL_PLACES);
         if (blank == std::string::npos || blank == 0) blank = DETAIL_PLACES;
         note2 = text.substr(0, blank);
-        std::string rest = text.substr(blank == DETAIL_PLACES && text[blank] != ' ' ? blank : blank + 1);
+        std::string rest =
+            text.substr(blank == DETAIL_PLACES && text[blank] != ' ' ? blank : blank + 1);
         out.remarks.push_back("description wrapped onto notes 2 and 3");
         if (rest.size() > DETAIL_PLACES)
             out.remarks.push_back("description cut to what notes 2 and 3 hold");
@@ -215,7 +218,9 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
             zone = icaltimezone_get_utc_timezone();
         } else if (tzid && icalparameter_get_tzid(tzid)) {
             zone = find_zone(event, icalparameter_get_tzid(tzid));
-            if (!zone) return skipped(out, std::string("unknown time zone ") + icalparameter_get_tzid(tzid));
+            if (!zone)
+                return skipped(out,
+                               std::string("unknown time zone ") + icalparameter_get_tzid(tzid));
         }
     }
 
@@ -278,7 +283,8 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
             if (!next) return skipped(out, none);
             out.rem.date = *window_serial(to_local(*next, zone));
         }
-        if (SER2DATE(out.rem.date, DATEFMT_US).year > 2079) return skipped(out, "no date to come within 2079");
+        if (SER2DATE(out.rem.date, DATEFMT_US).year > 2079)
+            return skipped(out, "no date to come within 2079");
         put_time(first, cfg, out);
     } else {
         std::string none;

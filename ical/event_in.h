@@ -38,12 +38,13 @@ enum class ImportHow {
 
 struct EventImport {
     ImportHow how = ImportHow::Skipped;
-    Reminder rem;                      // with status "ON"
-    std::string uid;                   // the event's UID ("" when it has none)
-    std::string summary;               // for messages, UTF-8
-    std::string reason;                // why NextOccurrence or Skipped ("DAILY repeats cannot be kept")
-    std::vector<std::string> remarks;  // what was changed on the way ("note 1 cut to 40 characters")
-    int line = 0;                      // the line of the event's BEGIN
+    Reminder rem;         // with status "ON"
+    std::string uid;      // the event's UID ("" when it has none)
+    std::string summary;  // for messages, UTF-8
+    std::string reason;   // why NextOccurrence or Skipped ("DAILY repeats cannot be kept")
+    std::vector<std::string>
+        remarks;   // what was changed on the way ("note 1 cut to 40 characters")
+    int line = 0;  // the line of the event's BEGIN
 };
 
 // One VEVENT or VTODO of `cal` as a reminder, in the settings' time format, from `today`

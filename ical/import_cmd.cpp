@@ -50,8 +50,9 @@ const char* kind_name(const std::string& kind) {
     if (kind == "MN") return "monthly";
     if (kind == "BW") return "every two weeks";
     if (kind == "WK") return "weekly";
-    static constexpr const char* LAST[] = {"last Sunday",   "last Monday", "last Tuesday", "last Wednesday",
-                                           "last Thursday", "last Friday", "last Saturday"};
+    static constexpr const char* LAST[] = {"last Sunday",    "last Monday",   "last Tuesday",
+                                           "last Wednesday", "last Thursday", "last Friday",
+                                           "last Saturday"};
     const int w = weekday_of_code(kind);
     return w >= 0 ? LAST[w] : "?";
 }
@@ -82,11 +83,12 @@ long minute_of(const Reminder& rem) { return std::lround(1440.0 * rem.timeFracti
 // does not bring the event in a second time.
 bool same_reminder(const Reminder& a, const Reminder& b, double today) {
     return a.kind == b.kind && minute_of(a) == minute_of(b) && a.note1 == b.note1 &&
-           a.note2 == b.note2 && a.note3 == b.note3 && series_date(a, today) == series_date(b, today);
+           a.note2 == b.note2 && a.note3 == b.note3 &&
+           series_date(a, today) == series_date(b, today);
 }
 
-bool already_there(const ReminderBook& book, const std::vector<Reminder>& added, const Reminder& rem,
-                   double today) {
+bool already_there(const ReminderBook& book, const std::vector<Reminder>& added,
+                   const Reminder& rem, double today) {
     for (int i = 1; i <= book.count; ++i) {
         const Reminder& old = (*book.table)[i];
         // Past-occurrence copies are history, not the reminder itself.
@@ -130,7 +132,8 @@ int import_command(CommandArgs& args) {
         const std::string title = quoted(in.summary);
         if (in.how == ImportHow::Skipped) {
             ++skipped;
-            report.push_back("skipped (" + in.reason + "): " + title + " (line " + std::to_string(in.line) + ")");
+            report.push_back("skipped (" + in.reason + "): " + title + " (line " +
+                             std::to_string(in.line) + ")");
             continue;
         }
         if (already_there(book, added, in.rem, today)) {
@@ -142,8 +145,8 @@ int import_command(CommandArgs& args) {
         if (in.how == ImportHow::Exact)
             report.push_back(std::string(add_word) + ": " + describe(in.rem, cfg) + " " + title);
         else
-            report.push_back(std::string(add_word) + " as one-time (" + in.reason + " cannot be kept): " +
-                             describe(in.rem, cfg) + " " + title);
+            report.push_back(std::string(add_word) + " as one-time (" + in.reason +
+                             " cannot be kept): " + describe(in.rem, cfg) + " " + title);
         for (const std::string& remark : in.remarks) report.push_back("  " + remark);
     }
 
@@ -155,7 +158,8 @@ int import_command(CommandArgs& args) {
         const int fit = MAXSLOTS - live;
         throw Failure{"importing " + std::to_string(wanted) + " reminders would pass the " +
                       std::to_string(MAXSLOTS) + " a file holds: " + dir.active().name + " has " +
-                      std::to_string(live) + ", so " + std::to_string(fit) + " fit; nothing imported"};
+                      std::to_string(live) + ", so " + std::to_string(fit) +
+                      " fit; nothing imported"};
     }
     for (const std::string& line : report) std::printf("%s\n", line.c_str());
 
@@ -166,9 +170,9 @@ int import_command(CommandArgs& args) {
         for (const Reminder& rem : added) (*book.table)[++book.count] = rem;
         dir.save(book);
     }
-    std::printf("%s%d %s, %d already there, %d skipped (%s)%s\n", dry_run ? "dry run: " : "", wanted,
-                dry_run ? "would be added" : "added", present, skipped, dir.active().name.c_str(),
-                dry_run ? "; nothing written" : "");
+    std::printf("%s%d %s, %d already there, %d skipped (%s)%s\n", dry_run ? "dry run: " : "",
+                wanted, dry_run ? "would be added" : "added", present, skipped,
+                dir.active().name.c_str(), dry_run ? "; nothing written" : "");
     std::fflush(stdout);
     return EXIT_OK;
 }

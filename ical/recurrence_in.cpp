@@ -68,7 +68,8 @@ std::string weekly_kind(const icalrecurrencetype& r, icaltimetype start, std::st
         return "";
     }
     if (days == 1 && (icalrecurrencetype_day_position(r.by_day[0]) != 0 ||
-                      static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[0])) - 1 != weekday_of(start))) {
+                      static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[0])) - 1 !=
+                          weekday_of(start))) {
         why_not = "weekly repeats on another weekday than the first date";
         return "";
     }
@@ -86,7 +87,8 @@ std::string yearly_kind(const icalrecurrencetype& r, icaltimetype start, std::st
     }
     const int months = array_size(r.by_month, ICAL_BY_MONTH_SIZE);
     const int days = array_size(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
-    if (!array_empty(r.by_day) || months > 1 || days > 1 || (months == 1 && r.by_month[0] != start.month) ||
+    if (!array_empty(r.by_day) || months > 1 || days > 1 ||
+        (months == 1 && r.by_month[0] != start.month) ||
         (days == 1 && r.by_month_day[0] != start.day)) {
         why_not = "yearly repeats on other dates than the first date's";
         return "";
@@ -112,7 +114,8 @@ std::string monthly_kind(const icalrecurrencetype& r, icaltimetype start, bool f
         return "";
     }
     // BYDAY=TU;BYSETPOS=2 (as Outlook writes it) is BYDAY=2TU.
-    const int position = array_empty(r.by_set_pos) ? icalrecurrencetype_day_position(r.by_day[0]) : r.by_set_pos[0];
+    const int position =
+        array_empty(r.by_set_pos) ? icalrecurrencetype_day_position(r.by_day[0]) : r.by_set_pos[0];
     const int weekday = static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[0])) - 1;
     if (weekday < 0 || weekday > 6 || weekday != weekday_of(start)) {
         why_not = "monthly repeats on another weekday than the first date";
@@ -147,7 +150,8 @@ bool month_days_exist(const icalrecurrencetype& r) {
         for (int i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
             if (r.by_month[i] == m) month_in = true;
         if (!month_in) continue;
-        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX;
+             ++i) {
             const int d = r.by_month_day[i] < 0 ? -r.by_month_day[i] : r.by_month_day[i];
             if (d >= 1 && d <= LONGEST[m]) return true;
         }
@@ -249,10 +253,15 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
         return "";
     }
     switch (r.freq) {
-        case ICAL_WEEKLY_RECURRENCE: return weekly_kind(r, start, why_not);
-        case ICAL_YEARLY_RECURRENCE: return yearly_kind(r, start, why_not);
-        case ICAL_MONTHLY_RECURRENCE: return monthly_kind(r, start, first_marked, why_not);
-        default: why_not = std::string(freq ? freq : "these") + " repeats"; return "";
+        case ICAL_WEEKLY_RECURRENCE:
+            return weekly_kind(r, start, why_not);
+        case ICAL_YEARLY_RECURRENCE:
+            return yearly_kind(r, start, why_not);
+        case ICAL_MONTHLY_RECURRENCE:
+            return monthly_kind(r, start, first_marked, why_not);
+        default:
+            why_not = std::string(freq ? freq : "these") + " repeats";
+            return "";
     }
 }
 

@@ -18,7 +18,7 @@ using test::serial;
 using test::TODAY;
 
 class ImportEvent : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::berlin_time(); }
 
     EventImport import_one(const std::string& text, int timefmt = 12) {
@@ -30,7 +30,7 @@ protected:
         return event_reminder(cal_, events.at(0), cfg, TODAY);
     }
 
-private:
+  private:
     ParsedCalendar cal_;
 };
 
@@ -44,6 +44,7 @@ struct DateCase {
     const char* reason;  // a part of the reason, for NextOccurrence and Skipped
 };
 
+// clang-format off
 std::vector<DateCase> date_cases() {
     using H = ImportHow;
     const char* NY = "DTSTART;TZID=America/New_York:";
@@ -133,6 +134,7 @@ std::vector<DateCase> date_cases() {
         {"a rule on leap days only", {"DTSTART;VALUE=DATE:20261201", "RRULE:FREQ=DAILY;BYMONTHDAY=29;BYMONTH=2"},
          H::NextOccurrence, "OT", serial(2, 29, 2028), "", "DAILY"},
     };
+    // clang-format on
 }
 
 TEST_F(ImportEvent, EachFormOfDateAndRepeatLandsAsDocumented) {
@@ -165,15 +167,17 @@ TEST_F(ImportEvent, ATimeIsStoredAsMemoraStoresItInEitherFormat) {
 }
 
 TEST_F(ImportEvent, ToDosTakeTheirDueDate) {
-    const EventImport due = import_one(one_event({"DTSTART;VALUE=DATE:20261222", "DUE;VALUE=DATE:20270110",
-                                                  "SUMMARY:Taxes"}, "VTODO"));
+    const EventImport due = import_one(one_event(
+        {"DTSTART;VALUE=DATE:20261222", "DUE;VALUE=DATE:20270110", "SUMMARY:Taxes"}, "VTODO"));
     EXPECT_EQ(due.how, ImportHow::Exact);
     EXPECT_EQ(due.rem.date, serial(1, 10, 2027));
-    const EventImport start = import_one(one_event({"DTSTART:20261222T100000", "SUMMARY:Call"}, "VTODO"));
+    const EventImport start =
+        import_one(one_event({"DTSTART:20261222T100000", "SUMMARY:Call"}, "VTODO"));
     EXPECT_EQ(start.rem.date, serial(12, 22, 2026));
     const EventImport none = import_one(one_event({"SUMMARY:Someday"}, "VTODO"));
     EXPECT_EQ(none.how, ImportHow::Skipped);
-    const EventImport done = import_one(one_event({"DUE;VALUE=DATE:20270110", "STATUS:COMPLETED"}, "VTODO"));
+    const EventImport done =
+        import_one(one_event({"DUE;VALUE=DATE:20270110", "STATUS:COMPLETED"}, "VTODO"));
     EXPECT_EQ(done.reason, "completed");
 }
 
@@ -186,6 +190,7 @@ struct AlarmCase {
 };
 
 TEST_F(ImportEvent, TheFirstDisplayOrAudioAlarmBecomesTheWarning) {
+    // clang-format off
     const std::vector<AlarmCase> cases = {
         {"minutes", {"ACTION:DISPLAY", "TRIGGER:-PT15M"}, "DTSTART:20270105T093000", 15, ""},
         {"Google's form", {"ACTION:DISPLAY", "TRIGGER:-P0DT0H10M0S"}, "DTSTART:20270105T093000", 10, ""},
@@ -203,6 +208,7 @@ TEST_F(ImportEvent, TheFirstDisplayOrAudioAlarmBecomesTheWarning) {
         {"all day: memora warns only with a time", {"ACTION:DISPLAY", "TRIGGER:-PT15M"}, "DTSTART;VALUE=DATE:20270105",
          0, "only ahead of a time"},
     };
+    // clang-format on
     for (const AlarmCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> body = {c.start, "SUMMARY:x", "BEGIN:VALARM"};
@@ -230,6 +236,7 @@ struct TextCase {
 
 TEST_F(ImportEvent, TextsBecomeCodePage437CutToTheirFields) {
     const std::string forty(40, 'a');
+    // clang-format off
     const std::vector<TextCase> cases = {
         {"summary only", {"SUMMARY:Dentist"}, "Dentist", "", "", {}},
         {"a description gives the marker", {"SUMMARY:Dentist", "DESCRIPTION:Dr. Weiss\\nRoom 4"}, "Dentist *",
@@ -260,6 +267,7 @@ TEST_F(ImportEvent, TextsBecomeCodePage437CutToTheirFields) {
          {"SUMMARY:x", "DESCRIPTION:" + std::string(100, 'w')}, "x *", std::string(44, 'w'), std::string(44, 'w'),
          {"wrapped", "cut to what notes 2 and 3 hold"}},
     };
+    // clang-format on
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> body = {"DTSTART:20270105T093000"};
@@ -275,8 +283,9 @@ TEST_F(ImportEvent, TextsBecomeCodePage437CutToTheirFields) {
 }
 
 // Export then import gives the same reminders, for every kind and each form of first date.
-Reminder reminder(const char* kind, double date, int minutes, int warning, std::string note1 = "Note",
-                  std::string note2 = "", std::string note3 = "", int timefmt = 12) {
+Reminder reminder(const char* kind, double date, int minutes, int warning,
+                  std::string note1 = "Note", std::string note2 = "", std::string note3 = "",
+                  int timefmt = 12) {
     Reminder r;
     r.kind = kind;
     r.date = date;
@@ -293,6 +302,7 @@ Reminder reminder(const char* kind, double date, int minutes, int warning, std::
 }
 
 TEST_F(ImportEvent, ExportThenImportGivesTheSameReminders) {
+    // clang-format off
     const std::vector<Reminder> table = {
         reminder("OT", serial(1, 5, 2027), 570, 15, "Dentist", "Dr. Weiss", "Room 4"),
         reminder("OT", TODAY, 0, 0, "Today, all day"),
@@ -317,10 +327,12 @@ TEST_F(ImportEvent, ExportThenImportGivesTheSameReminders) {
         reminder("OT", serial(3, 1, 2027), 600, 0, "Caf\x82 \x9b\xe1 \x01\x1b\x7f", "\xb0\xb1\xb2", std::string(44, 'x')),
         reminder("OT", serial(3, 2, 2027), 0, 0, std::string(40, 'y'), std::string(44, 'z')),
     };
+    // clang-format on
     for (int timefmt : {12, 24}) {
         for (Reminder rem : table) {
             rem.timeText = time_text(rem.timeFraction, timefmt);
-            SCOPED_TRACE(rem.note1 + " " + rem.kind + " " + SER2DATE(rem.date, DATEFMT_US).SHORTDATE);
+            SCOPED_TRACE(rem.note1 + " " + rem.kind + " " +
+                         SER2DATE(rem.date, DATEFMT_US).SHORTDATE);
             const ComponentPtr event = reminder_event(rem, reminder_uid(rem), TODAY, 0);
             ASSERT_TRUE(event);
             std::vector<ComponentPtr> one;

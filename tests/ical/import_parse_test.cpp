@@ -27,6 +27,7 @@ std::string nested(int depth) {
     return ics(lines);
 }
 
+// clang-format off
 std::vector<BadFile> bad_files() {
     const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n";  // lines 1-4
     const std::string tail = "END:VEVENT\r\nEND:VCALENDAR\r\n";
@@ -76,6 +77,7 @@ std::vector<BadFile> bad_files() {
          7, "not a plain yearly one"},
         {"a bad component name", head + "BEGIN:V EVENT\r\nEND:V EVENT\r\n" + tail, 5, "bad component name"},
     };
+    // clang-format on
 }
 
 TEST(ParseCalendar, RefusesEachMalformedFileNamingTheLine) {
@@ -85,7 +87,8 @@ TEST(ParseCalendar, RefusesEachMalformedFileNamingTheLine) {
             parse_calendar(bad.text, "cal.ics");
             ADD_FAILURE() << "accepted";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.message.rfind("cal.ics: line " + std::to_string(bad.line) + ": ", 0), 0u) << f.message;
+            EXPECT_EQ(f.message.rfind("cal.ics: line " + std::to_string(bad.line) + ": ", 0), 0u)
+                << f.message;
             EXPECT_NE(f.message.find(bad.says), std::string::npos) << f.message;
         }
     }

@@ -18,7 +18,8 @@ inline std::string ics(const std::vector<std::string>& lines) {
 }
 
 // One VEVENT with these lines inside a VCALENDAR.
-inline std::string one_event(const std::vector<std::string>& body, const std::string& component = "VEVENT") {
+inline std::string one_event(const std::vector<std::string>& body,
+                             const std::string& component = "VEVENT") {
     std::vector<std::string> lines = {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//test//EN",
                                       "BEGIN:" + component, "UID:test-1"};
     lines.insert(lines.end(), body.begin(), body.end());

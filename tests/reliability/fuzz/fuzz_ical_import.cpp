@@ -41,20 +41,25 @@ void check(const EventImport& in) {
         return;
     }
     const Reminder& r = in.rem;
-    if (r.date < FIRST || r.date > LAST || r.date < TODAY) fuzz::broken("a date outside memora's calendar or past");
+    if (r.date < FIRST || r.date > LAST || r.date < TODAY)
+        fuzz::broken("a date outside memora's calendar or past");
     if (!known_kind(r.kind)) fuzz::broken("a kind memora does not know");
-    if (in.how == ImportHow::NextOccurrence && r.kind != "OT") fuzz::broken("a next occurrence that repeats");
+    if (in.how == ImportHow::NextOccurrence && r.kind != "OT")
+        fuzz::broken("a next occurrence that repeats");
     if (r.status != "ON") fuzz::broken("a status other than ON");
     if (r.note1.empty() || r.note1.size() > 42 || r.note2.size() > 44 || r.note3.size() > 44)
         fuzz::broken("a note longer than its field");
-    if (!one_line(r.note1) || !one_line(r.note2) || !one_line(r.note3)) fuzz::broken("a note of two lines");
+    if (!one_line(r.note1) || !one_line(r.note2) || !one_line(r.note3))
+        fuzz::broken("a note of two lines");
     const bool marked = r.note1.size() >= 2 && r.note1.compare(r.note1.size() - 2, 2, " *") == 0;
     if (!r.note2.empty() && !marked) fuzz::broken("detail lines without the marker on note 1");
-    if (r.note2.empty() && r.note1.size() > 40) fuzz::broken("note 1 past 40 places without the marker");
+    if (r.note2.empty() && r.note1.size() > 40)
+        fuzz::broken("note 1 past 40 places without the marker");
     if (r.warnMinutes < 0 || r.warnMinutes > 999) fuzz::broken("a warning out of 0-999");
     if (r.warnMinutes > 0 && r.timeFraction == 0) fuzz::broken("a warning without a time");
     if (r.timeFraction < 0 || r.timeFraction >= 1) fuzz::broken("a time outside the day");
-    if (r.timeText != time_text(r.timeFraction, 12)) fuzz::broken("a time text memora would not write");
+    if (r.timeText != time_text(r.timeFraction, 12))
+        fuzz::broken("a time text memora would not write");
 }
 
 }  // namespace
@@ -73,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         cal = parse_calendar(text, "fuzz.ics");
     } catch (const Failure& f) {
-        if (f.message.rfind("fuzz.ics: line ", 0) != 0) fuzz::broken("a refusal that names no line");
+        if (f.message.rfind("fuzz.ics: line ", 0) != 0)
+            fuzz::broken("a refusal that names no line");
         return 0;
     }
     const Config cfg;
