@@ -3,6 +3,7 @@
 #include "ical/event_in.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "ical/recurrence_in.h"
 #include "ical/text.h"
@@ -77,8 +78,14 @@ icaltimezone* find_zone(icalcomponent* event, const char* tzid) {
         if (icaltimezone* z = icalcomponent_get_timezone(c, tzid)) return z;
         break;
     }
-    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
-    return icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
+    // Older calendar programs put a path of their own before the Olson name
+    // ("/mozilla.org/20050126_1/America/New_York"): try each tail of it.
+    for (const char* at = tzid; at && *at; at = std::strchr(at + 1, '/')) {
+        const char* name = *at == '/' ? at + 1 : at;
+        if (icaltimezone* z = icaltimezone_get_builtin_timezone(name)) return z;
+    }
+    return nullptr;
 }
 
 // The warning minutes from the first DISPLAY or AUDIO alarm, for a reminder with a time.
