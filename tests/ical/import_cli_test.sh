@@ -89,6 +89,19 @@ check "the kept repeats fall on python-dateutil's dates for a year" \
     Yoga "Book club" "Board meeting" "Every other Thursday" \
     < <(faketime "$day" "$ical" -C "$TERM_WORK/repeats" agenda --days 365)
 
+# Every exact form (each kind, 29 February both ways, the fifth week, BYSETPOS) gives
+# python-dateutil's dates for eight years, day after day.
+kinds=$(fresh kinds)
+run_import "$kinds" "$fixtures/kinds.ics"
+check "kinds.ics: every event kept as its kind" done_with '^13 added, 0 already there, 0 skipped'
+check "kinds.ics: not one comes in as one-time" [ -z "$(grep 'one-time' <<<"$OUT")" ]
+check "kinds.ics: eight years of python-dateutil's dates" \
+    /usr/bin/python3 "$dates_py" series "$fixtures/kinds.ics" 2026-12-20 3000 \
+    "Leap day" "Leap day every four years" Birthday "First Monday" "Second Wednesday" \
+    "Third Saturday" "Fourth Thursday" "Fifth Friday" "Last Sunday" "Last Wednesday" \
+    "Last Monday by position" Weekly Fortnightly \
+    < <(faketime "$day" "$ical" -C "$kinds" agenda --days 3000)
+
 # ---- a second import of the same file adds nothing -------------------------------------
 before=$(md5sum <"$all/Personal.Dat")
 run_import "$all" "$fixtures/repeats.ics"

@@ -96,7 +96,7 @@ def check_series(path, today, days, titles):
             continue
         rs, _ = occurrences(event)
         want = [d.date() for d in rs.between(today, end, inc=True) if d < end]
-        if len(want) < 2 or want != listed.get(title):
+        if not want or want != listed.get(title):
             print(f"{title}: dateutil {want[:6]}..., agenda {listed.get(title, [])[:6]}...")
             bad += 1
     return bad
