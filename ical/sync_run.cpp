@@ -89,16 +89,41 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     report.notes = plan.notes;
     std::vector<bool> keep(plan.entries.size(), true);
 
+    // What each item was when the plan was made: a step whose item changed since (a
+    // vdirsyncer run at the same time) is left out, its entry as before, so the next sync
+    // sees the change and keeps both sides.
+    std::unordered_map<std::string, std::string> listed;
+    for (const VdirItem& v : reader.items()) listed[v.file.href] = v.file.etag;
+    auto entry_before = [&](const std::string& href) -> const SyncEntry* {
+        for (const SyncEntry& e : state.entries)
+            if (e.href == href) return &e;
+        return nullptr;
+    };
+    std::vector<SyncEntry> restored;
+    auto left_for_later = [&](const std::string& href) {
+        report.notes.push_back(href + " changed while this sync ran; the next sync takes it up");
+        if (const SyncEntry* e = entry_before(href)) restored.push_back(*e);
+    };
+
     // 1. New and changed items: the reminder file still holds every reminder they come from.
-    std::vector<std::pair<std::string, std::string>> items;
-    for (const ItemWrite& w : plan.writes)
-        items.emplace_back(w.href, w.over ? item_text_over(reader.bytes(w.href), table[w.slot],
-                                                           w.uid, today, stamp)
-                                          : item_text(table[w.slot], w.uid, today, stamp));
-    const std::vector<std::string> etags = vdir.write(items);
+    std::vector<Vdir::Out> items;
+    for (const ItemWrite& w : plan.writes) {
+        const Reminder& r = table[w.slot];
+        items.push_back({w.href,
+                         w.over ? item_text_over(reader.bytes(w.href), r, w.uid, today, stamp)
+                                : item_text(r, w.uid, today, stamp),
+                         listed.count(w.href) ? listed[w.href] : ""});
+    }
+    const auto etags = vdir.write(items);
     for (std::size_t i = 0; i < plan.writes.size(); ++i) {
-        plan.entries[plan.writes[i].entry].etag = etags[i];
-        plan.entries[plan.writes[i].entry].item_hash = fnv1a(items[i].second) | 1;
+        SyncEntry& e = plan.entries[plan.writes[i].entry];
+        if (!etags[i]) {
+            keep[plan.writes[i].entry] = false;
+            left_for_later(items[i].href);
+            continue;
+        }
+        e.etag = *etags[i];
+        e.item_hash = fnv1a(items[i].bytes) | 1;
         ++report.written;
     }
     if (!plan.writes.empty()) vdir.sync_directory();
@@ -127,8 +152,10 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
 
     // 3. Items whose reminders were erased in memora.
     for (const std::string& href : plan.removes) {
-        vdir.remove(href);
-        ++report.removed;
+        if (vdir.remove(href, listed[href]))
+            ++report.removed;
+        else
+            left_for_later(href);
     }
     if (!plan.removes.empty()) vdir.sync_directory();
 
@@ -138,6 +165,7 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     next.vdir = vdir.path().string();
     for (std::size_t i = 0; i < plan.entries.size(); ++i)
         if (keep[i]) next.entries.push_back(std::move(plan.entries[i]));
+    for (SyncEntry& e : restored) next.entries.push_back(std::move(e));
     report.state_written = format_state(next) != format_state(state) || state.vdir != next.vdir;
     if (report.state_written) save_state(data.files(), state_name, next);
     return report;

@@ -83,17 +83,25 @@ std::string Vdir::read(const std::string& href) const {
     return bytes;
 }
 
-std::vector<std::string> Vdir::write(
-    const std::vector<std::pair<std::string, std::string>>& items) {
-    std::vector<std::string> etags;
+std::optional<std::string> Vdir::etag(const std::string& href) const {
+    // The same call as the listing's: a wrapper that shifts file times (libfaketime, in
+    // the tests) must shift both alike, or every item would look changed.
+    struct stat st {};
+    if (::fstatat(AT_FDCWD, (dir_ / href).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return etag_of(st);
+}
+
+std::vector<std::optional<std::string>> Vdir::write(const std::vector<Out>& items) {
+    std::vector<std::optional<std::string>> etags;
     if (items.empty()) return etags;
     auto temp_of = [&](const std::string& href) { return dir_ / ("." + href + TEMP_SUFFIX); };
     auto abandon = [&](std::size_t upto) {
         for (std::size_t i = 0; i <= upto && i < items.size(); ++i)
-            ::unlink(temp_of(items[i].first).c_str());
+            ::unlink(temp_of(items[i].href).c_str());
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto tmp = temp_of(items[i].first);
+        const auto tmp = temp_of(items[i].href);
         ::unlink(tmp.c_str());  // a leftover of a killed sync; the run lock makes it ours
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
@@ -101,7 +109,7 @@ std::vector<std::string> Vdir::write(
             abandon(i);
             fail("cannot write", tmp, err);
         }
-        const std::string& bytes = items[i].second;
+        const std::string& bytes = items[i].bytes;
         const char* p = bytes.data();
         std::size_t left = bytes.size();
         int err = 0;
@@ -131,22 +139,32 @@ std::vector<std::string> Vdir::write(
     }
     ::close(dfd);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto target = dir_ / items[i].first;
-        if (::rename(temp_of(items[i].first).c_str(), target.c_str()) != 0) {
+        const auto target = dir_ / items[i].href;
+        const auto tmp = temp_of(items[i].href);
+        if (etag(items[i].href).value_or("") != items[i].expect) {
+            ::unlink(tmp.c_str());
+            etags.emplace_back();
+            continue;
+        }
+        if (::rename(tmp.c_str(), target.c_str()) != 0) {
             const int err = errno;
             abandon(items.size());
             fail("cannot write", target, err);
         }
-        struct stat st {};
-        if (::stat(target.c_str(), &st) != 0) fail("cannot read", target, errno);
-        etags.push_back(etag_of(st));
+        const auto now = etag(items[i].href);
+        if (!now) fail("cannot read", target, errno);
+        etags.push_back(now);
     }
     return etags;
 }
 
-void Vdir::remove(const std::string& href) {
+bool Vdir::remove(const std::string& href, const std::string& expect) {
+    const auto now = etag(href);
+    if (!now) return true;
+    if (*now != expect) return false;
     const auto p = dir_ / href;
     if (::unlink(p.c_str()) != 0 && errno != ENOENT) fail("cannot remove", p, errno);
+    return true;
 }
 
 void Vdir::sync_directory() {

@@ -4,8 +4,8 @@
 // killed sync never meets half an item.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace memora::ical {
@@ -25,12 +25,22 @@ class Vdir {
     std::vector<VdirFile> list() const;
     // The item's bytes; Failure when it cannot be read.
     std::string read(const std::string& href) const;
-    // Writes the items, each atomically, and returns their new etags in order: every
-    // temporary file is written, the file system flushed once, then each renamed over its
-    // name (one flush for the lot, not one per item: a first sync writes hundreds).
-    std::vector<std::string> write(const std::vector<std::pair<std::string, std::string>>& items);
-    // Removes the item; one already gone is no fault.
-    void remove(const std::string& href);
+    // One item to write: its name, its bytes, and the etag the file must still have when
+    // it is replaced ("" = there must be no such file), so an item that vdirsyncer
+    // changed while this sync ran is not written over.
+    struct Out {
+        std::string href, bytes, expect;
+    };
+    // Writes the items, each atomically, and returns their new etags in order, or nothing
+    // for an item skipped because its file changed meanwhile. Every temporary file is
+    // written, the file system flushed once, then each renamed over its name (one flush
+    // for the lot, not one per item: a first sync writes hundreds).
+    std::vector<std::optional<std::string>> write(const std::vector<Out>& items);
+    // Removes the item if it still has that etag; false when it changed meanwhile. One
+    // already gone is no fault.
+    bool remove(const std::string& href, const std::string& expect);
+    // The item's etag now, or nothing when there is no such file.
+    std::optional<std::string> etag(const std::string& href) const;
     // Flushes the directory's own entries (renames and removals) to disk.
     void sync_directory();
     // Removes temporary files that a killed sync left behind.

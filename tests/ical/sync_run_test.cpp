@@ -311,6 +311,38 @@ TEST_F(SyncRun, ALostStateIsRebuiltFromTheContents) {
     EXPECT_EQ(live("A").size(), 3u);
 }
 
+// memora holds 600 reminders: items that do not fit wait in the vdir, are offered again
+// at each sync without being doubled, and come in once there is room.
+TEST_F(SyncRun, ItemsWaitInTheVdirWhileTheFileIsFull) {
+    put("A", {rem(MONDAY + 1, "OT", "One"), rem(MONDAY + 2, "OT", "Two"),
+              rem(MONDAY + 3, "OT", "Three")});
+    sync("A");
+    std::vector<Reminder> full;
+    for (int i = 0; i < MAXSLOTS - 1; ++i) full.push_back(rem(MONDAY + 10 + i, "OT", "Full"));
+    put("B", full);
+    const SyncReport first = sync("B");
+    EXPECT_EQ(first.added, 1);
+    EXPECT_EQ(first.waiting, 2);
+    EXPECT_EQ(book("B").count, MAXSLOTS);
+    const SyncReport again = sync("B");
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.waiting, 2);
+    EXPECT_EQ(again.written, 0) << "a waiting item is not the reminders' business";
+    std::vector<Reminder> now = live("B");
+    std::erase_if(now, [](const Reminder& r) {
+        return r.note1 == "Full" && r.date > MONDAY + 10 + MAXSLOTS - 12;
+    });
+    put("B", now);
+    const SyncReport room = sync("B");
+    EXPECT_EQ(room.added, 2);
+    EXPECT_EQ(room.waiting, 0);
+    std::vector<std::string> small;
+    for (const Reminder& r : live("B"))
+        if (r.note1 != "Full") small.push_back(r.note1);
+    std::sort(small.begin(), small.end());
+    EXPECT_EQ(small, (std::vector<std::string>{"One", "Three", "Two"}));
+}
+
 TEST_F(SyncRun, RefusesWhileMemoraRunsAndNeverWritesOverADamagedFile) {
     put("A", {rem(MONDAY + 3, "OT", "Gym")});
     {
