@@ -210,7 +210,12 @@ class Planner {
             SyncEntry{v.file.href, imp.uid, v.file.etag, v.bytes_hash, {}, imp.foreign, 0});
         if (imp.usable) {
             add_to_memora(imp, entry);
-            if (!imp.why.empty()) plan_.notes.push_back(v.file.href + ": " + imp.why);
+            if (imp.foreign)
+                plan_.notes.push_back(v.file.href +
+                                      ": memora holds it as its next occurrence only (" + imp.why +
+                                      "); the item is kept as it is");
+            else if (!imp.why.empty())
+                plan_.notes.push_back(v.file.href + ": " + imp.why);
         } else {
             plan_.notes.push_back(v.file.href + ": not taken into memora (" + imp.why +
                                   "); it stays in the vdir");
