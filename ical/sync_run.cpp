@@ -133,7 +133,8 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
         for (int slot : plan.erase_slots) table[slot].date = 0;
         report.erased = static_cast<int>(plan.erase_slots.size());
         book.count = sort_and_compact(table, book.count);
-        if (book.count == 1 && table[1].date < 1) book.count = 0;  // only the blank record
+        // A file emptied keeps memora's one blank record, unless reminders come in.
+        if (!plan.adds.empty() && book.count == 1 && table[1].date < 1) book.count = 0;
         for (const ReminderAdd& a : plan.adds) {
             if (book.count >= MAXSLOTS) {
                 // Not recorded, so the next sync offers the item again.

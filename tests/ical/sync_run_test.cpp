@@ -311,6 +311,18 @@ TEST_F(SyncRun, ALostStateIsRebuiltFromTheContents) {
     EXPECT_EQ(live("A").size(), 3u);
 }
 
+// The last reminder erased through the vdir leaves the file as memora's own erase does:
+// one blank record, not an empty file.
+TEST_F(SyncRun, TheLastReminderErasedLeavesMemorasBlankRecord) {
+    put("A", {rem(MONDAY + 1, "OT", "Only")});
+    sync("A");
+    for (const VdirFile& f : Vdir(vdir()).list()) fs::remove(vdir() / f.href);
+    EXPECT_EQ(sync("A").erased, 1);
+    const ReminderBook b = book("A");
+    EXPECT_EQ(b.count, 1);
+    EXPECT_LT((*b.table)[1].date, 1);
+}
+
 // memora holds 600 reminders: items that do not fit wait in the vdir, are offered again
 // at each sync without being doubled, and come in once there is room.
 TEST_F(SyncRun, ItemsWaitInTheVdirWhileTheFileIsFull) {
