@@ -101,8 +101,8 @@ vds() { vdirsyncer -c "$TERM_WORK/$1.vdirsyncer" sync >>"$TERM_WORK/$1.vds.log" 
 # round NAME [DAY]: what a user's timer runs: fetch, sync, send.
 round() { vds "$1" && sync "$1" "${2:-$SYNC_DAY}" >/dev/null && vds "$1"; }
 
-# reminders NAME: the machine's live reminders, one line each as the agenda-free view
-# "date|time|warning|kind|status|note1|note2|note3", sorted.
+# reminders NAME: the machine's live reminders (no past-occurrence copies, no blank
+# record), one line each as "serial|time|warning|kind|status|note1|note2|note3", sorted.
 reminders() {
     "$PY" - "$TERM_WORK/$1/Personal.Dat" <<'PY'
 import sys
