@@ -74,6 +74,8 @@ cmake --install "$MEMORA_BUILD" --prefix "$prefix" >/dev/null
 check "memora-ical is installed" test -x "$prefix/bin/memora-ical"
 check "its manual page is installed" test -f "$prefix/share/man/man1/memora-ical.1"
 check "memora's manual page is installed" test -f "$prefix/share/man/man1/memora.1"
+check "the documents the manual page names are installed" \
+    bash -c 'for d in ical import sync notify; do test -f "$0/share/doc/memora/$d.md" || exit 1; done' "$prefix"
 
 if [ "$FAILURES" -ne 0 ]; then echo "$FAILURES check(s) failed"; exit 1; fi
 echo "all checks passed"
