@@ -2,24 +2,8 @@
 # memora-ical's command-line conventions: --help and --version, the three exit statuses,
 # messages on standard error in the house form, -C and -f, the run lock for the commands
 # that write, and what `cmake --install` puts where.
-set -euo pipefail
-: "${MEMORA_ICAL:?set by ctest}" "${MEMORA_BUILD:?set by ctest}"
-work=$(mktemp -d "${TMPDIR:-/tmp}/memora-ical-cli-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-FAILURES=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
-}
-# status EXPECTED ARGS... : memora-ical ends with that status; its error output in $work/err.
-status() {
-    local want=$1 got=0
-    shift
-    "$MEMORA_ICAL" "$@" >"$work/out" 2>"$work/err" || got=$?
-    [ "$got" -eq "$want" ] || { echo "status $got for: $*" >&2; cat "$work/err" >&2; return 1; }
-}
-err_is() { grep -qxF -- "$1" "$work/err"; }
+source "$(dirname "$0")/lib.sh"
+: "${MEMORA_BUILD:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 
 check "--help prints the usage and succeeds" status 0 --help
 check "the usage names every command" \
@@ -77,5 +61,4 @@ check "memora's manual page is installed" test -f "$prefix/share/man/man1/memora
 check "the documents the manual page names are installed" \
     bash -c 'for d in ical import sync notify; do test -f "$0/share/doc/memora/$d.md" || exit 1; done' "$prefix"
 
-if [ "$FAILURES" -ne 0 ]; then echo "$FAILURES check(s) failed"; exit 1; fi
-echo "all checks passed"
+finish

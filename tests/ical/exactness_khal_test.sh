@@ -6,19 +6,11 @@
 # moved on), the occurrences that khal lists for the exported vdir over three years, and
 # those python-dateutil's rrulestr gives for the exported RRULEs and RDATEs, are exactly
 # the occurrences memora's own update pass gives, run day after day.
-set -euo pipefail
-: "${MEMORA_ICAL:?set by ctest}" "${MEMORA_BUILD:?set by ctest}" "${MEMORA_SOURCE:?set by ctest}"
+source "$(dirname "$0")/lib.sh"
+: "${MEMORA_BUILD:?set by ctest}" "${MEMORA_SOURCE:?set by ctest}"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 expected_dates="$MEMORA_BUILD/tests/ical/export_support/export_expected_dates"
 support="$MEMORA_SOURCE/tests/ical/export_support"
-work=$(mktemp -d "${TMPDIR:-/tmp}/memora-ical-exact-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-FAILURES=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
-}
 
 start=2027-01-01   # a Friday; the export runs on this day
 days=1096          # 2027, 2028 and 2029
@@ -107,4 +99,4 @@ mkdir "$work/single" && cp "$work/all.ics" "$work/single/all.ics"
 /usr/bin/python3 "$support/dateutil_dates.py" "$work/single" "$start" "$days" | sort >"$work/single.txt"
 check "export -o gives the vdir's occurrences" diff "$work/dateutil.txt" "$work/single.txt"
 
-[ "$FAILURES" -eq 0 ] || { echo "$FAILURES failed"; exit 1; }
+finish

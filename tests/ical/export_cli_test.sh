@@ -4,24 +4,10 @@
 # files left alone, memora's stale files removed and nobody else's), -f, reading while
 # memora runs, and the failures: bad options, a damaged reminder file, a place that
 # cannot be written. The calendars are read back with Debian's python3-icalendar.
-set -euo pipefail
-: "${MEMORA_ICAL:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-work=$(mktemp -d "${TMPDIR:-/tmp}/memora-ical-export-XXXXXX")
+source "$(dirname "$0")/lib.sh"
+: "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 holder=
-trap '[ -z "$holder" ] || kill "$holder" 2>/dev/null || true; rm -rf "$work"' EXIT
-FAILURES=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
-}
-status() {
-    local want=$1 got=0
-    shift
-    "$MEMORA_ICAL" "$@" >"$work/out" 2>"$work/err" || got=$?
-    [ "$got" -eq "$want" ] || { echo "status $got for: $*" >&2; cat "$work/err" >&2; return 1; }
-}
-err_is() { grep -qxF -- "$1" "$work/err"; }
+on_exit '[ -z "$holder" ] || kill "$holder" 2>/dev/null'
 # summaries FILE... : the events' UID and SUMMARY, one "UID|SUMMARY" line each, sorted.
 summaries() {
     /usr/bin/python3 - "$@" <<'PY'
@@ -130,4 +116,4 @@ check "and fills it" bash -c '[ "$(ls "$0"/memora-*.ics | wc -l)" -eq 2 ]' "$wor
 printf x >"$work/plain"
 check "--vdir onto a plain file fails" status 1 -C "$dir" export --vdir "$work/plain"
 
-[ "$FAILURES" -eq 0 ] || { echo "$FAILURES failed"; exit 1; }
+finish

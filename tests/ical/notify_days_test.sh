@@ -4,16 +4,8 @@
 # on by memora (the file keeps their first dates), are checked with --once on each of 62
 # days; a reminder rings on exactly the days its rule holds. A one-time reminder rings on
 # its own day only.
-set -euo pipefail
-: "${MEMORA_ICAL:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-work=$(mktemp -d "${TMPDIR:-/tmp}/memora-notify-days-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-FAILURES=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
-}
+source "$(dirname "$0")/lib.sh"
+: "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 command -v faketime >/dev/null || { echo "not ok - faketime is needed"; exit 1; }
 
 # Every reminder at 9:05A with 5 minutes' warning: all ring at 09:00. The note names the
@@ -81,4 +73,4 @@ if ! check "notify rings each repeating reminder on exactly its rule's days" \
     [ "$(cat "$work/rang")" = "$(cat "$work/want")" ]; then
     diff "$work/want" "$work/rang" >&2 || true
 fi
-[ "$FAILURES" -eq 0 ]
+finish

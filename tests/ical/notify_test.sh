@@ -8,24 +8,12 @@
 # yesterday's do not; a damaged or missing file is reported once and watched on; --once;
 # the default ways (notify-send, a plain line); SIGTERM and SIGINT end with 0, usage
 # errors with 2; the data directory is never written.
-set -euo pipefail
-: "${MEMORA_ICAL:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-work=$(mktemp -d "${TMPDIR:-/tmp}/memora-notify-XXXXXX")
+source "$(dirname "$0")/lib.sh"
+: "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 watchers=()
 socket="memora-notify-test-$$"
-cleanup() {
-    local p
-    for p in "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-FAILURES=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then echo "ok - $name"; else echo "not ok - $name"; FAILURES=$((FAILURES + 1)); fi
-}
+on_exit 'for p in "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done'
+on_exit 'tmux -L "$socket" kill-server 2>/dev/null'
 
 # libfaketime shortens ppoll's and sleep's timeouts by the same factor, so the watcher
 # sleeps and wakes at the fake minutes it computes. Every process below shares one fake
@@ -259,4 +247,4 @@ if command -v systemd-analyze >/dev/null; then
         '[ -z "$(systemd-analyze verify --man=no "$0" 2>&1)" ]' "$work/memora-notify.service"
 fi
 
-[ "$FAILURES" -eq 0 ]
+finish
