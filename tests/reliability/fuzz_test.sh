@@ -40,7 +40,10 @@ for target in "${targets[@]}"; do
         # Rounds until both the time and the number of runs are reached.
         while :; do
             left=$((seconds - (SECONDS - start)))
-            [ "$left" -lt 1 ] && left=1
+            # Time is up but runs are missing: the round goes on until its runs are made
+            # (0 is no time limit), rather than in one-second rounds that each spend more
+            # on loading the corpus than on fuzzing.
+            [ "$left" -lt 1 ] && left=0
             per=0
             if [ "$min_runs" -gt "$total" ]; then per=$(((min_runs - total + workers - 1) / workers)); fi
             for ((w = 0; w < workers; w++)); do
