@@ -10,7 +10,6 @@
 namespace memora {
 
 // The more-detail marker on note1, present exactly when note2 is not empty.
-inline const std::string MOREMARK = " *";
 
 // Files new reminders one after another; leaves only by throwing (Esc or " Display" throw
 // RedrawMain). A full table is refused with a message before the entry screen.

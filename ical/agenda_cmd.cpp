@@ -58,8 +58,7 @@ double from_date(const std::string& text, const Config& cfg) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 && text.size() == 10) {
-        if (y >= 1980 && y <= 2079 && m >= 1 && m <= 12 && d >= 1 && d <= month_length(m, y))
-            return DATE2SER(m, d, y);
+        if (auto serial = date_serial(m, d, y)) return *serial;
     } else if (auto serial = parse_date_text(text, true, cfg.DATEFMT)) {
         return *serial;
     }

@@ -99,11 +99,6 @@ std::string error_text(std::string_view text, std::string& quoted) {
     return s;
 }
 
-bool ends_with(const std::string& s, const std::string& tail) {
-    return !tail.empty() && s.size() >= tail.size() &&
-           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // A line quoted in a message: the start of it, readable.
 std::string shown(const std::string& line) {
     std::string s = line.size() > 60 ? line.substr(0, 60) + "..." : line;
@@ -188,7 +183,7 @@ ParsedCalendar parse_calendar(const std::string& text, const std::string& source
                 std::string text;
                 if (sc) {
                     for (std::size_t i : sc->properties)
-                        if (ends_with(cal.scan.lines[i].text, quoted)) {
+                        if (!quoted.empty() && cal.scan.lines[i].text.ends_with(quoted)) {
                             line = cal.scan.lines[i].line;
                             text = cal.scan.lines[i].text;
                             break;

@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::size_t NOTE1_PLACES = 40, DETAIL_PLACES = 44;
 constexpr int MAX_WARNING = 999;  // memora's warning field holds three digits
-constexpr const char* MOREMARK = " *";
-
-bool ends_with(const std::string& s, const char* tail) {
-    const std::string t(tail);
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
 
 // The typographic quotes and dashes phones put into names ("Anna’s birthday") have no
 // code page 437 byte; their plain forms read the same.
@@ -136,7 +130,7 @@ void put_texts(icalcomponent* event, EventImport& out) {
     out.summary = summary ? summary : "";
     std::string note1 = note_text(out.summary, lossy);
     // The marker is memora's own, put back below by the rule of the add dialogue.
-    if (ends_with(note1, MOREMARK)) note1.resize(note1.size() - 2);
+    if (note1.ends_with(MOREMARK)) note1.resize(note1.size() - MOREMARK.size());
     if (note1.find_first_not_of(' ') == std::string::npos) {
         note1 = "(no title)";
         out.remarks.push_back("no SUMMARY: note 1 reads \"(no title)\"");

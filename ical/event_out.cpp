@@ -9,32 +9,27 @@
 #include <string_view>
 #include <tuple>
 
+#include "ical/hash.h"
 #include "ical/text.h"
 #include "model/calendar.h"
 #include "model/schedule.h"
+#include "model/times.h"
 
 namespace memora::ical {
 
 namespace {
 
 constexpr const char* PRODID = "-//Memora//memora-ical//EN";
-constexpr const char* MOREMARK = " *";
-constexpr int MINUTES_PER_DAY = 1440;
 
 long long whole(double serial) { return static_cast<long long>(std::floor(serial)); }
-int weekday_of(double serial) { return static_cast<int>(((whole(serial) % 7) + 7) % 7); }
 
 // The reminder's minute of the day, or -1 for a reminder without a time.
-int minute_of_day(const Reminder& rem) {
-    const int m =
-        static_cast<int>(std::floor(MINUTES_PER_DAY * static_cast<double>(rem.timeFraction) + 0.5));
-    return m > 0 && m < MINUTES_PER_DAY ? m : -1;
+int event_minute(const Reminder& rem) {
+    const int m = minute_of_day(rem.timeFraction);
+    return m > 0 ? m : -1;
 }
 
-bool is_one_time(const Reminder& rem) {
-    return rem.kind != "YR" && rem.kind != "MN" && rem.kind != "BW" && rem.kind != "WK" &&
-           weekday_of_code(rem.kind) < 0;
-}
+bool is_one_time(const Reminder& rem) { return !is_repeating_kind(rem.kind); }
 
 // Week of the month as the monthly rule keeps it: the fifth week is the fourth.
 int monthly_week(double serial) {
@@ -52,7 +47,7 @@ bool on_rule(const std::string& kind, double date) {
 
 // The phase of the reminder's rule: what every date of its chain has in common.
 long long rule_phase(const Reminder& rem) {
-    if (rem.kind == "WK") return ((whole(rem.date) % 7) + 7) % 7;
+    if (rem.kind == "WK") return weekday_of(rem.date);
     if (rem.kind == "BW") return ((whole(rem.date) % 14) + 14) % 14;
     if (rem.kind == "YR") {
         const DateTexts t = SER2DATE(rem.date, DATEFMT_US);
@@ -63,21 +58,13 @@ long long rule_phase(const Reminder& rem) {
     return whole(rem.date);
 }
 
-// 64-bit FNV-1a: small, fixed for all time and the same on every machine.
-struct Fnv1a {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    void bytes(const std::string& s) {
-        for (unsigned char c : s) {
-            h ^= c;
-            h *= 0x100000001b3ULL;
-        }
-    }
-    // A field with its length first, so no two field lists hash the same bytes.
-    void field(const std::string& s) {
-        bytes(std::to_string(s.size()) + ":");
-        bytes(s);
-    }
-};
+// Hashes one field into h, its length first, so no two field lists hash the same bytes.
+void hash_field(std::uint64_t& h, const std::string& s) {
+    h = fnv1a(std::to_string(s.size()) + ":", h);
+    h = fnv1a(s, h);
+}
+
+}  // namespace
 
 icaltimetype ical_date(double serial, int minute) {
     const DateTexts t = SER2DATE(serial, DATEFMT_US);
@@ -94,13 +81,12 @@ icaltimetype ical_date(double serial, int minute) {
     return v;  // no zone: a floating local time, as memora's times are
 }
 
+namespace {
+
 std::string summary_text(const Reminder& rem) {
     std::string note1 = rem.note1;
-    const std::string mark = MOREMARK;
     // The marker only says that note 2 holds more; the calendar shows note 2 itself.
-    if (!rem.note2.empty() && note1.size() >= mark.size() &&
-        note1.compare(note1.size() - mark.size(), mark.size(), mark) == 0)
-        note1.resize(note1.size() - mark.size());
+    if (!rem.note2.empty() && note1.ends_with(MOREMARK)) note1.resize(note1.size() - MOREMARK.size());
     return cp437_to_utf8(note1);
 }
 
@@ -172,15 +158,15 @@ std::string folded(std::string_view text) {
 }  // namespace
 
 std::string reminder_uid(const Reminder& rem) {
-    Fnv1a hash;
-    hash.field(rem.kind);
-    hash.field(std::to_string(rule_phase(rem)));
-    hash.field(std::to_string(minute_of_day(rem)));
-    hash.field(rem.note1);
-    hash.field(rem.note2);
-    hash.field(rem.note3);
+    std::uint64_t h = FNV1A_OFFSET;
+    hash_field(h, rem.kind);
+    hash_field(h, std::to_string(rule_phase(rem)));
+    hash_field(h, std::to_string(event_minute(rem)));
+    hash_field(h, rem.note1);
+    hash_field(h, rem.note2);
+    hash_field(h, rem.note3);
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.h));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
     return std::string(UID_PREFIX) + hex;
 }
 
@@ -227,7 +213,7 @@ ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double 
                             std::time_t stamp) {
     if (!is_exported(rem)) return nullptr;
     const EventDates dates = event_dates(rem, today);
-    const int minute = minute_of_day(rem);
+    const int minute = event_minute(rem);
     const std::string summary = summary_text(rem);
     const std::string description = description_text(rem);
 
@@ -261,7 +247,7 @@ ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double 
     if (dates.hidden) {
         // Calendars ignore it; memora-ical reads back which date the reminder hides.
         icalproperty* p = icalproperty_new_x(icaltime_as_ical_string(ical_date(*dates.hidden, -1)));
-        icalproperty_set_x_name(p, "X-MEMORA-HIDDEN");
+        icalproperty_set_x_name(p, HIDDEN_PROPERTY);
         icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
         icalcomponent_add_property(ev, p);
     }

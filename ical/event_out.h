@@ -28,6 +28,13 @@ namespace memora::ical {
 // whose name starts with it.
 inline constexpr const char* UID_PREFIX = "memora-";
 
+// The property that names the date a temporarily deleted reminder hides (VALUE=DATE);
+// calendars ignore it, memora-ical reads it back.
+inline constexpr const char* HIDDEN_PROPERTY = "X-MEMORA-HIDDEN";
+
+// A day serial as an iCalendar date, or with `minute` (0-1439) a floating local date-time.
+icaltimetype ical_date(double serial, int minute);
+
 // The reminder's UID: "memora-" and 16 hex digits of a 64-bit FNV-1a hash over the kind,
 // the phase of its rule, its minute of the day and its three notes (as stored, code page
 // 437). The phase is what every date of the chain shares: the date itself for a one-time

@@ -10,15 +10,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "ical/commands.h"
 #include "ical/event_out.h"
+#include "ical/vdir.h"
 
 namespace memora::ical {
 
@@ -76,15 +76,6 @@ void replace_file(const fs::path& target, const std::string& bytes) {
     }
 }
 
-// The file's bytes, or nothing when it cannot be read.
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The calendar text without its DTSTAMP lines: two exports of an unchanged reminder differ
 // only there.
 std::string without_stamp(const std::string& text) {
@@ -99,7 +90,8 @@ std::string without_stamp(const std::string& text) {
     return out;
 }
 
-// One file per reminder. A file whose reminder has not changed is left as it is (its
+// One file per reminder, through the vdir code sync uses (each item written atomically,
+// one flush for the lot). A file whose reminder has not changed is left as it is (its
 // DTSTAMP then says when the reminder last changed, and sync tools see nothing new);
 // memora's files that no reminder makes any more go; other files stay.
 void write_vdir(const fs::path& dir, std::vector<ExportedEvent>& events) {
@@ -107,32 +99,27 @@ void write_vdir(const fs::path& dir, std::vector<ExportedEvent>& events) {
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec))
         throw Failure{"cannot write to " + dir.string() + ": not a directory"};
+    Vdir vdir(dir);
+    std::map<std::string, std::string> present;  // href -> etag
+    for (const VdirFile& f : vdir.list()) present[f.href] = f.etag;
 
     std::set<std::string> names;
+    std::vector<Vdir::Out> items;
     for (ExportedEvent& e : events) {
-        const std::string name = e.uid + ".ics";
+        const std::string name = Vdir::href_for(e.uid);
         names.insert(name);
-        const std::string text = calendar_text(std::span<const ComponentPtr>(&e.event, 1));
-        const std::optional<std::string> old = read_file(dir / name);
-        if (old && without_stamp(*old) == without_stamp(text)) continue;
-        replace_file(dir / name, text);
+        std::string text = calendar_text(std::span<const ComponentPtr>(&e.event, 1));
+        const auto old = present.find(name);
+        if (old != present.end() && without_stamp(vdir.read(name)) == without_stamp(text)) continue;
+        items.push_back({name, std::move(text), old == present.end() ? "" : old->second});
     }
+    vdir.write(items);
 
-    // The stale files are gathered first: a directory is not changed while it is read.
     const std::string prefix = UID_PREFIX;
-    std::vector<fs::path> stale;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool ours = name.size() > prefix.size() + 4 &&
-                          name.compare(0, prefix.size(), prefix) == 0 &&
-                          name.compare(name.size() - 4, 4, ".ics") == 0;
-        std::error_code type_ec;
-        if (ours && !names.count(name) && it->is_regular_file(type_ec)) stale.push_back(it->path());
-    }
-    if (ec) throw Failure{"cannot read " + dir.string() + ": " + ec.message()};
-    for (const fs::path& path : stale)
-        if (!fs::remove(path, ec) && ec)
-            throw Failure{"cannot remove " + path.string() + ": " + ec.message()};
+    bool removed = false;
+    for (const auto& [name, etag] : present)
+        if (name.starts_with(prefix) && !names.count(name)) removed |= vdir.remove(name, etag);
+    if (!items.empty() || removed) vdir.sync_directory();
 }
 
 void write_stdout(const std::string& text) {

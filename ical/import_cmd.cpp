@@ -11,6 +11,7 @@
 #include "model/calendar.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"
+#include "model/times.h"
 
 namespace memora::ical {
 
@@ -76,7 +77,7 @@ double series_date(const Reminder& rem, double today) {
 
 // The minute of the day of a reminder's time: the fraction read back from a file is its
 // seven-digit text, which need not be the very float the import computed.
-long minute_of(const Reminder& rem) { return std::lround(1440.0 * rem.timeFraction); }
+int minute_of(const Reminder& rem) { return minute_of_day(rem.timeFraction); }
 
 // The same reminder as far as an import can tell: the same kind, time, notes and dates
 // to come. The warning is left out, so a warning changed in memora since the first import

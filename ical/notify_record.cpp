@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include "ical/hash.h"
+
 namespace memora::ical {
 
 namespace {
@@ -23,12 +25,8 @@ namespace {
 constexpr AbsMinute KEEP_MINUTES = MINUTES_PER_DAY;
 
 void fnv_mix(std::uint64_t& h, std::string_view bytes) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    h ^= 0xff;  // a field separator, so "ab"+"c" differs from "a"+"bc"
-    h *= 1099511628211ull;
+    h = fnv1a(bytes, h);
+    h = fnv1a("\xff", h);  // a field separator, so "ab"+"c" differs from "a"+"bc"
 }
 
 // The user's own directory: a real directory, owned by the user, closed to others.
@@ -53,7 +51,7 @@ std::string read_all(int fd) {
 }  // namespace
 
 std::uint64_t occurrence_key(const std::string& scope, double day, const Alarm& alarm) {
-    std::uint64_t h = 14695981039346656037ull;
+    std::uint64_t h = FNV1A_OFFSET;
     fnv_mix(h, scope);
     fnv_mix(h, std::to_string(static_cast<long long>(day)));
     fnv_mix(h, std::to_string(alarm.minute));

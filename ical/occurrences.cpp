@@ -7,15 +7,6 @@
 
 namespace memora::ical {
 
-namespace {
-
-bool repeats(const std::string& kind) {
-    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" ||
-           weekday_of_code(kind) >= 0;
-}
-
-}  // namespace
-
 std::vector<Occurrence> occurrences_in_range(ReminderBook& book, double today, double first,
                                              int days) {
     // The file may not have seen memora since some days: its weekly reminder still stands
@@ -31,7 +22,7 @@ std::vector<Occurrence> occurrences_in_range(ReminderBook& book, double today, d
         const Reminder& rem = (*book.table)[i];
         if (rem.date < 1 || rem.status == "TD") continue;
         const bool copy = rem.warnMinutes >= PASTMARK;
-        if (copy || !repeats(rem.kind)) {
+        if (copy || !is_repeating_kind(rem.kind)) {
             if (rem.date >= first && rem.date <= last) list.push_back({rem.date, &rem});
             continue;
         }

@@ -190,10 +190,7 @@ LocalStamp to_local(icaltimetype t, const icaltimezone* zone) {
 }
 
 std::optional<double> window_serial(const LocalStamp& s) {
-    if (s.year < FIRST_YEAR || s.year > LAST_YEAR || s.month < 1 || s.month > 12 || s.day < 1 ||
-        s.day > month_length(s.month, s.year))
-        return std::nullopt;
-    return DATE2SER(s.month, s.day, s.year);
+    return date_serial(s.month, s.day, s.year);
 }
 
 std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype today_start,

@@ -10,17 +10,11 @@
 #include "ical/event_out.h"
 #include "model/calendar.h"
 #include "model/schedule.h"
+#include "model/times.h"
 
 namespace memora::ical {
 
 namespace {
-
-constexpr const char* HIDDEN = "X-MEMORA-HIDDEN";
-
-bool repeats(const std::string& kind) {
-    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" ||
-           weekday_of_code(kind) >= 0;
-}
 
 icalproperty* x_property(icalcomponent* event, const char* name) {
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
@@ -35,17 +29,8 @@ icalproperty* x_property(icalcomponent* event, const char* name) {
 double serial_of(const char* value) {
     if (!value) return 0;
     const icaltimetype t = icaltime_from_string(value);
-    if (icaltime_is_null_time(t) || t.year < 1980 || t.year > 2079) return 0;
-    return DATE2SER(t.month, t.day, t.year);
-}
-
-icaltimetype ical_day(double serial) {
-    const DateTexts t = SER2DATE(serial, DATEFMT_US);
-    icaltimetype v = icaltime_null_date();
-    v.year = t.year;
-    v.month = t.month;
-    v.day = t.day;
-    return v;
+    if (icaltime_is_null_time(t)) return 0;
+    return date_serial(t.month, t.day, t.year).value_or(0);
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -64,11 +49,9 @@ Fingerprint fingerprint_of(const Reminder& rem) {
     // and a warning only where it can ring (a reminder with a time; the export drops it
     // otherwise).
     Reminder seen = rem;
-    constexpr std::string_view MARK = " *";
-    if (seen.note1.size() >= MARK.size() && seen.note1.ends_with(MARK))
-        seen.note1.resize(seen.note1.size() - MARK.size());
-    if (!seen.note2.empty()) seen.note1 += MARK;
-    const bool timed = std::lround(1440.0 * rem.timeFraction) > 0;
+    if (seen.note1.ends_with(MOREMARK)) seen.note1.resize(seen.note1.size() - MOREMARK.size());
+    if (!seen.note2.empty()) seen.note1 += MOREMARK;
+    const bool timed = minute_of_day(rem.timeFraction) > 0;
     const int warning = timed && rem.warnMinutes > 0 ? rem.warnMinutes : 0;
     Fingerprint fp;
     fp.key = reminder_uid(seen);
@@ -76,7 +59,7 @@ Fingerprint fingerprint_of(const Reminder& rem) {
     fp.hash = fnv1a(fp.key + "|" + std::to_string(warning));
     fp.td = rem.status == "TD" ? rem.date : 0;
     fp.date = rem.date;
-    fp.one_time = !repeats(rem.kind);
+    fp.one_time = !is_repeating_kind(rem.kind);
     fp.what = fnv1a(seen.kind + "|" + seen.note1 + "|" + seen.note2 + "|" + seen.note3);
     Reminder timeless = seen;  // the identity of its dates and time alone
     timeless.note1 = timeless.note2 = timeless.note3 = "";
@@ -98,8 +81,8 @@ ComponentPtr item_event(const Reminder& rem, const std::string& uid, double toda
         event = reminder_event(on, uid, today, stamp);
         if (!event) throw Failure{"internal: reminder " + uid + " has no event"};
         icalcomponent_add_property(event.get(), icalproperty_new_status(ICAL_STATUS_CANCELLED));
-        icalproperty* p = icalproperty_new_x(icaltime_as_ical_string(ical_day(rem.date)));
-        icalproperty_set_x_name(p, HIDDEN);
+        icalproperty* p = icalproperty_new_x(icaltime_as_ical_string(ical_date(rem.date, -1)));
+        icalproperty_set_x_name(p, HIDDEN_PROPERTY);
         icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
         icalcomponent_add_property(event.get(), p);
     }
@@ -128,7 +111,7 @@ bool owned_by_memora(icalproperty* p) {
             return true;
         case ICAL_X_PROPERTY: {
             const char* x = icalproperty_get_x_name(p);
-            return x && strcasecmp(x, HIDDEN) == 0;
+            return x && strcasecmp(x, HIDDEN_PROPERTY) == 0;
         }
         default:
             return false;
@@ -195,7 +178,7 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
     out.uid = uid ? uid : "";
     // Our own mark of a temporary delete; a cancelled status beside it is ours too.
     double hidden = 0;
-    if (icalproperty* p = x_property(master, HIDDEN)) {
+    if (icalproperty* p = x_property(master, HIDDEN_PROPERTY)) {
         hidden = serial_of(icalproperty_get_value_as_string(p));
         if (icalproperty* s = icalcomponent_get_first_property(master, ICAL_STATUS_PROPERTY)) {
             icalcomponent_remove_property(master, s);
@@ -218,7 +201,7 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
         out.rem.status = "TD";
         out.rem.date = hidden;
     }
-    if (!repeats(out.rem.kind) && out.rem.date < today) {
+    if (!is_repeating_kind(out.rem.kind) && out.rem.date < today) {
         out.why = "its date has passed";
         return out;
     }

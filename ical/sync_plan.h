@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "ical/sync_state.h"
-#include "ical/sync_vdir.h"
+#include "ical/vdir.h"
 #include "model/reminder.h"
 
 namespace memora::ical {

@@ -6,7 +6,7 @@
 #include "ical/sync_item.h"
 #include "ical/sync_plan.h"
 #include "ical/sync_state.h"
-#include "ical/sync_vdir.h"
+#include "ical/vdir.h"
 #include "ical/text.h"
 #include "model/reminder_file.h"
 

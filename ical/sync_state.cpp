@@ -112,15 +112,6 @@ std::vector<std::string> split_tabs(const std::string& line) {
 
 }  // namespace
 
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t seed) {
-    std::uint64_t h = seed;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 std::string state_file_name(const std::string& reminder_file, const std::filesystem::path& vdir) {
     return ".memora-ical-sync." + reminder_file + "." + hex64(fnv1a(vdir.string())).substr(0, 8) +
            ".state";

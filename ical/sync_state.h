@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ical/hash.h"
 #include "platform/files.h"
 
 namespace memora::ical {
@@ -65,8 +66,5 @@ SyncState parse_state(const std::string& text, const std::string& name);
 SyncState load_state(platform::Files& files, const std::string& name);
 // Replaces the state file atomically (nothing is written when the bytes are the same).
 void save_state(platform::Files& files, const std::string& name, const SyncState& state);
-
-// 64-bit FNV-1a, for change detection (not for security).
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t seed = 14695981039346656037ull);
 
 }  // namespace memora::ical

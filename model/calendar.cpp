@@ -96,6 +96,17 @@ double DATE2SER(int month, int day, int year) {
     return static_cast<double>(serial);
 }
 
+int weekday_of(double serial) {
+    return static_cast<int>(floor_mod(static_cast<long long>(std::floor(serial)), 7));
+}
+
+std::optional<double> date_serial(int month, int day, int year) {
+    if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1 ||
+        day > month_length(month, year))
+        return std::nullopt;
+    return DATE2SER(month, day, year);
+}
+
 std::string SER2WDAY(double serial) {
     const long long s = static_cast<long long>(std::floor(serial));
     return WDAY_ABBR[floor_mod(s, 7)];

@@ -28,6 +28,11 @@ int month_length(int month, int year);
 double DATE2SER(int month, int day, int year);
 DateTexts SER2DATE(double serial, int DATEFMT);
 std::string SER2WDAY(double serial);
+// The weekday 0-6 of a serial (0 Sunday).
+int weekday_of(double serial);
+// The serial of a date of the window (1980-2079), or nothing for a date that does not
+// exist or lies outside it; year with four digits.
+std::optional<double> date_serial(int month, int day, int year);
 std::string DMY2MDY(const std::string& text);
 
 // The checks of TEXT2SER without the error report: the serial, or nothing for a text

@@ -24,6 +24,9 @@ inline constexpr int MAXSLOTS = 600;
 // Slots 1..600; slot 0 is scratch and never holds a reminder.
 using ReminderTable = std::array<Reminder, MAXSLOTS + 1>;
 
+// Appended to note 1 while note 2 holds more detail.
+inline const std::string MOREMARK = " *";
+
 // Added to the warning minutes of a past-occurrence copy.
 inline constexpr int PASTMARK = 1000;
 

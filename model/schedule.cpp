@@ -12,9 +12,6 @@ namespace memora {
 
 namespace {
 
-// The weekday 0-6 of a serial.
-int weekday_of(double serial) { return static_cast<int>(serial - 7 * std::floor(serial / 7)); }
-
 // Annual: a year on, or four years for 29 February, until not before today. The years
 // are counted in full: a two-digit year would run from 79 back to 80 (1980) at the end
 // of the window and never reach today.
@@ -129,6 +126,11 @@ int weekday_of_code(const std::string& code) {
     for (int w = 0; w < 7; ++w)
         if (code == WEEKDAY_CODES[w]) return w;
     return -1;
+}
+
+bool is_repeating_kind(const std::string& kind) {
+    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" ||
+           weekday_of_code(kind) >= 0;
 }
 
 int update_pass(ReminderTable& table, int count, double today) {

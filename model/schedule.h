@@ -14,6 +14,9 @@ inline constexpr std::array<const char*, 7> WEEKDAY_CODES = {"SU", "MO", "TU", "
                                                              "TH", "FR", "SA"};
 // The weekday 0-6 of a last-weekday code, or -1 for any other kind.
 int weekday_of_code(const std::string& code);
+// Whether a kind has a rule that moves it on: annual, monthly, every two weeks, weekly or
+// a last weekday. One time, and a kind no rule knows (a damaged file), have none.
+bool is_repeating_kind(const std::string& kind);
 
 // The update pass over slots 1..count, without the save: a passed reminder becomes a
 // past-occurrence copy (PASTMARK added) and a repeating one gets a successor after the

@@ -28,4 +28,9 @@ std::string time_text(float fraction, int TIMEFMT) {
     return buf;
 }
 
+int minute_of_day(float fraction) {
+    const double m = std::floor(1440.0 * static_cast<double>(fraction) + 0.5);
+    return m > 0 && m < 1440 ? static_cast<int>(m) : 0;
+}
+
 }  // namespace memora

@@ -9,5 +9,9 @@ namespace memora {
 // The text for a fraction in the format TIMEFMT (12 is the 12-hour format, anything else
 // 24-hour); "" when the fraction is 0.
 std::string time_text(float fraction, int TIMEFMT);
+// The minute of the day a fraction stands for, INT(1440 * fraction + 0.5), as its time
+// text shows it: 1 to 1439, or 0 for no time (and for a fraction no day holds, from a
+// damaged file).
+int minute_of_day(float fraction);
 
 }  // namespace memora

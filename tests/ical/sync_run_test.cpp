@@ -16,7 +16,7 @@
 #include <string>
 
 #include "ical/cli.h"
-#include "ical/sync_vdir.h"
+#include "ical/vdir.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"

@@ -1,7 +1,7 @@
 // The vdir: what is listed as an item, atomic writes that never replace an item changed
 // since it was listed (vdirsyncer may run meanwhile), removals likewise, and file names
 // made safe from any UID.
-#include "ical/sync_vdir.h"
+#include "ical/vdir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

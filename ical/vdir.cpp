@@ -1,5 +1,5 @@
 // The vdir: listing, reading and atomic writes of .ics items.
-#include "ical/sync_vdir.h"
+#include "ical/vdir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char* EXT = ".ics";
 constexpr const char* TEMP_SUFFIX = ".memora-tmp";
-
-bool ends_with(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string etag_of(const struct stat& st) {
     return std::to_string(st.st_ino) + "-" + std::to_string(st.st_mtim.tv_sec) + "." +
@@ -50,7 +46,7 @@ std::vector<VdirFile> Vdir::list() const {
     const int dfd = ::dirfd(d);
     while (const dirent* ent = ::readdir(d)) {
         const std::string name = ent->d_name;
-        if (name.empty() || name[0] == '.' || !ends_with(name, EXT)) continue;
+        if (name.empty() || name[0] == '.' || !name.ends_with(EXT)) continue;
         struct stat st {};
         if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // just gone
         if (!S_ISREG(st.st_mode)) continue;
@@ -180,7 +176,7 @@ void Vdir::sweep_temporaries() {
     const int dfd = ::dirfd(d);
     while (const dirent* ent = ::readdir(d)) {
         const std::string name = ent->d_name;
-        if (name.size() > 1 && name[0] == '.' && ends_with(name, TEMP_SUFFIX))
+        if (name.size() > 1 && name[0] == '.' && name.ends_with(TEMP_SUFFIX))
             ::unlinkat(dfd, name.c_str(), 0);
     }
     ::closedir(d);
