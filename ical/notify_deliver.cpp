@@ -141,15 +141,26 @@ void Notifier::reap() {
 }
 
 void Notifier::wait_children(double seconds) {
-    // Short naps rather than a SIGCHLD wait: this runs once, at the end of --once.
-    const int naps = static_cast<int>(seconds * 50);
-    for (int i = 0; i < naps && !children_.empty(); ++i) {
-        reap();
-        if (children_.empty()) break;
-        const timespec nap{0, 20 * 1000 * 1000};
-        ::nanosleep(&nap, nullptr);
-    }
     reap();
+    if (children_.empty()) return;
+    // Blocked, SIGCHLD stays pending until it is waited for, so a child that ends between
+    // the reap and the wait still wakes it; the wait sleeps until then or the time is up.
+    sigset_t chld, before;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &chld, &before);
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const double deadline = now.tv_sec + now.tv_nsec / 1e9 + seconds;
+    for (reap(); !children_.empty(); reap()) {
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const double left = deadline - (now.tv_sec + now.tv_nsec / 1e9);
+        if (left <= 0) break;
+        const timespec wait{static_cast<time_t>(left),
+                            static_cast<long>((left - static_cast<time_t>(left)) * 1e9)};
+        ::sigtimedwait(&chld, nullptr, &wait);  // a SIGCHLD, the time up, or EINTR: look again
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace memora::ical

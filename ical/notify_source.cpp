@@ -49,7 +49,7 @@ void ReminderSource::fail(const std::string& message, std::string* failure) {
 bool ReminderSource::refresh(std::string* failure) {
     // ActFile.Dat names the file; -f pins it, and then ActFile.Dat does not matter.
     if (!common_.file) {
-        const FileStamp active = stamp_of("ActFile.Dat");
+        const FileStamp active = stamp_of(ACTFILE_NAME);
         if (!(active == active_stamp_) && !first_) {
             const std::string before = dir_->active().name;
             try {

@@ -15,6 +15,12 @@ std::string hex8(std::uint64_t v) {
     return buf;
 }
 
+// Whether a vdir item is as the entry last saw it: the same file, or (rewritten by
+// another program in the meantime) the same bytes.
+bool item_unchanged(const VdirItem& v, const SyncEntry& e) {
+    return v.file.etag == e.etag || (v.bytes_hash != 0 && v.bytes_hash == e.item_hash);
+}
+
 // What happened to an entry's reminder in the file since the last sync.
 enum class MemoraState { Same, Changed, Erased, Passed };
 // What happened to an entry's item in the vdir.
@@ -115,9 +121,7 @@ class Planner {
             if (e.rem.one_time && e.rem.date < in_.today) continue;  // passed, not erased
             const auto it = vdir_index_.find(e.href);
             if (it == vdir_index_.end()) continue;
-            const VdirItem& v = (*in_.vdir)[it->second];
-            if (v.file.etag != e.etag && !(v.bytes_hash != 0 && v.bytes_hash == e.item_hash))
-                continue;
+            if (!item_unchanged((*in_.vdir)[it->second], e)) continue;
             gone.push_back(k);
         }
         if (gone.empty()) return;
@@ -234,9 +238,7 @@ class Planner {
         const auto it = vdir_index_.find(e.href);
         if (it != vdir_index_.end()) {
             const VdirItem& v = (*in_.vdir)[it->second];
-            const bool same =
-                v.file.etag == e.etag || (v.bytes_hash != 0 && v.bytes_hash == e.item_hash);
-            vs = same ? VdirState::Unchanged : VdirState::Changed;
+            vs = item_unchanged(v, e) ? VdirState::Unchanged : VdirState::Changed;
             next.etag = v.file.etag;
             if (v.bytes_hash != 0) next.item_hash = v.bytes_hash;
         }

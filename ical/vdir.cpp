@@ -17,7 +17,8 @@ namespace memora::ical {
 namespace {
 
 constexpr const char* EXT = ".ics";
-constexpr const char* TEMP_SUFFIX = ".memora-tmp";
+// The same mark as the reminder files' temporaries: one sweep rule for both.
+constexpr const char* TEMP_SUFFIX = platform::Files::TEMP_SUFFIX;
 
 std::string etag_of(const struct stat& st) {
     return std::to_string(st.st_ino) + "-" + std::to_string(st.st_mtim.tv_sec) + "." +

@@ -1,5 +1,6 @@
 // The record of given alarms: an occurrence rings once per record, across a restart and
 // between watchers running side by side, and the record stays small.
+#include "tests/ical/temp_dir.h"
 #include "ical/notify_record.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,6 @@ namespace memora::ical {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "notify-record-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 int lines_of(const fs::path& file) {
     std::ifstream in(file);

@@ -1,6 +1,7 @@
 // The watched reminder file: read again when it changes, whichever way it was written; a
 // file that cannot be read is reported once and the last table read stays; ActFile.Dat
 // switches the file.
+#include "tests/ical/temp_dir.h"
 #include "ical/notify_source.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,6 @@ namespace memora::ical {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "notify-source-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 // A reminder file of one timed reminder with this note, as memora writes it.
 std::string file_with(const std::string& note) {

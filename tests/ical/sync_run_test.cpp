@@ -2,6 +2,7 @@
 // files, the export and the import: what one machine does reaches the other, the update
 // pass and a second sync write nothing, a conflict keeps both versions, items memora
 // holds only as their next occurrence are never rewritten, and the run lock holds.
+#include "tests/ical/temp_dir.h"
 #include "ical/sync_run.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,8 @@ Reminder rem(double date, const std::string& kind, const std::string& note1, int
 class SyncRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/memora-sync-run-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
         for (const char* d : {"A", "B", "vdir"}) fs::create_directory(root_ / d);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     fs::path dir(const std::string& machine) { return root_ / machine; }
     fs::path vdir() { return root_ / "vdir"; }
@@ -107,7 +104,8 @@ class SyncRun : public ::testing::Test {
         return r.written == 0 && r.removed == 0 && r.added == 0 && r.erased == 0;
     }
 
-    fs::path root_;
+    TempDir tmp_{"memora-sync-run"};
+    const fs::path root_ = tmp_.path;
 };
 
 std::vector<Reminder> every_kind() {

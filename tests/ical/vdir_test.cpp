@@ -1,6 +1,7 @@
 // The vdir: what is listed as an item, atomic writes that never replace an item changed
 // since it was listed (vdirsyncer may run meanwhile), removals likewise, and file names
 // made safe from any UID.
+#include "tests/ical/temp_dir.h"
 #include "ical/vdir.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,11 @@ namespace fs = std::filesystem;
 
 class VdirTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/memora-vdir-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     void put(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    fs::path dir_;
+    TempDir tmp_{"memora-vdir"};
+    const fs::path dir_ = tmp_.path;
 };
 
 TEST_F(VdirTest, ListsOnlyVisibleIcsFiles) {
