@@ -28,6 +28,18 @@ term_start() {
     tm set-option -t main remain-on-exit on >/dev/null
 }
 
+# end_server : ends this test's tmux server and waits until it is gone, so the next
+# term_start gets a new one.
+end_server() {
+    local i
+    tm kill-server 2>/dev/null || true
+    for ((i = 0; i < 100; i++)); do
+        tm list-sessions >/dev/null 2>&1 || break
+        sleep 0.05
+    done
+    sleep 0.1
+}
+
 # term_keys KEY... : tmux send-keys names (Escape, Up, M-m, ...) or literal text with -l.
 term_keys() { tm send-keys -t main "$@"; }
 term_text() { tm send-keys -t main -l "$1"; }

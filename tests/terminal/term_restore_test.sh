@@ -50,17 +50,6 @@ how_it_ends() {
     end_server
 }
 
-# Ends this test's tmux server and waits until it is gone, so the next start gets a new one.
-end_server() {
-    local i
-    tm kill-server 2>/dev/null || true
-    for ((i = 0; i < 100; i++)); do
-        tm list-sessions >/dev/null 2>&1 || break
-        sleep 0.05
-    done
-    sleep 0.1
-}
-
 how_it_ends "Alt-X" 0 term_keys M-x
 how_it_ends "SIGTERM" 143 eval 'kill -TERM "$(demo_pid)"'
 how_it_ends "SIGHUP" 129 eval 'kill -HUP "$(demo_pid)"'

@@ -17,16 +17,6 @@ printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n' >"$dir/MEMOR
 printf ' 36932 \r\n .4166667 \r\n10:00A\r\n 0 \r\nOT\r\nON\r\nDentist\r\n\r\n\r\n' >"$dir/Personal.Dat"
 cp "$dir/Personal.Dat" "$TERM_WORK/Personal.orig"
 
-# Ends this test's tmux server and waits until it is gone, so the next start gets a new one.
-end_server() {
-    local i
-    tm kill-server 2>/dev/null || true
-    for ((i = 0; i < 100; i++)); do
-        tm list-sessions >/dev/null 2>&1 || break
-        sleep 0.05
-    done
-}
-
 # --- refused types ---------------------------------------------------------------------
 # refused PROGRAM TYPE LINE : PROGRAM under TERM=TYPE, between two readings of the
 # terminal's modes; everything the pane receives is recorded from before the start.
