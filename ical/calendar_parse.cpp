@@ -3,7 +3,7 @@
 // rules that would take libical for ever to expand).
 #include <string_view>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 #include "ical/event_in.h"
 
 namespace memora::ical {

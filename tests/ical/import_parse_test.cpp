@@ -3,7 +3,7 @@
 // (folded lines, blank lines at the end, several calendars in one file) is read.
 #include <gtest/gtest.h>
 
-#include "ical/cli.h"
+#include "cli/options.h"
 #include "ical/event_in.h"
 #include "tests/ical/import_support.h"
 

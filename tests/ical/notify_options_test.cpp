@@ -1,6 +1,6 @@
 // notify's command line: what belongs to notify, what to the --command program, and the
 // mistakes that are usage errors.
-#include "ical/notify_options.h"
+#include "cli/notify_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,5 @@
 // The record of given alarms: an occurrence rings once per record, across a restart and
 // between watchers running side by side, and the record stays small.
-#include "tests/ical/temp_dir.h"
-#include "ical/notify_record.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +10,9 @@
 #include <fstream>
 #include <set>
 #include <string>
+
+#include "notify/record.h"
+#include "tests/ical/temp_dir.h"
 
 namespace memora::ical {
 namespace {

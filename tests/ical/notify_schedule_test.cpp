@@ -1,12 +1,11 @@
 // The alarm rule of memora-ical notify: which of a table's reminders ring on a day, at
 // which minute, with which text; and which minutes a late check still looks at.
-#include "ical/notify_schedule.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "model/calendar.h"
+#include "notify/schedule.h"
 
 namespace memora::ical {
 namespace {

@@ -1,9 +1,6 @@
 // The watched reminder file: read again when it changes, whichever way it was written; a
 // file that cannot be read is reported once and the last table read stays; ActFile.Dat
 // switches the file.
-#include "tests/ical/temp_dir.h"
-#include "ical/notify_source.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +10,8 @@
 
 #include "model/active_file.h"
 #include "model/calendar.h"
+#include "notify/source.h"
+#include "tests/ical/temp_dir.h"
 
 namespace memora::ical {
 namespace {

@@ -1,8 +1,8 @@
 // The watcher's sleep: until just past the start of the minute it waits for, never a
 // zero-length sleep that would spin, never longer than the cap.
-#include "ical/notify_watch.h"
-
 #include <gtest/gtest.h>
+
+#include "notify/watch.h"
 
 namespace memora::ical {
 namespace {

@@ -2,13 +2,13 @@
 // to a reminder in memora and to its item in the vdir, the recognition of steps a killed
 // sync already carried out, reminders entered twice, temporary deletes that memora's
 // update pass ended, and the items memora holds only as their next occurrence.
-#include "ical/sync_plan.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "sync/plan.h"
 
 namespace memora::ical {
 namespace {

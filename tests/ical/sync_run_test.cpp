@@ -2,9 +2,6 @@
 // files, the export and the import: what one machine does reaches the other, the update
 // pass and a second sync write nothing, a conflict keeps both versions, items memora
 // holds only as their next occurrence are never rewritten, and the run lock holds.
-#include "tests/ical/temp_dir.h"
-#include "ical/sync_run.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,13 +13,15 @@
 #include <map>
 #include <string>
 
-#include "ical/cli.h"
-#include "ical/vdir.h"
+#include "cli/options.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"
 #include "model/times.h"
 #include "platform/run_lock.h"
+#include "sync/run.h"
+#include "sync/vdir.h"
+#include "tests/ical/temp_dir.h"
 
 namespace memora::ical {
 namespace {

@@ -1,12 +1,11 @@
 // The sync state file: what is written is read back exactly, texts with tabs and line
 // ends included; a cut or foreign file is refused with its line, never taken as empty.
-#include "ical/sync_state.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ical/cli.h"
+#include "cli/options.h"
+#include "sync/state.h"
 
 namespace memora::ical {
 namespace {

@@ -1,8 +1,7 @@
 // The vdir: what is listed as an item, atomic writes that never replace an item changed
 // since it was listed (vdirsyncer may run meanwhile), removals likewise, and file names
 // made safe from any UID.
-#include "tests/ical/temp_dir.h"
-#include "ical/vdir.h"
+#include "sync/vdir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/ical/temp_dir.h"
 
 namespace memora::ical {
 namespace {

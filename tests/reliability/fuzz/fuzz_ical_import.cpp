@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 #include "ical/event_in.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"

@@ -1,7 +1,7 @@
 // The commands of memora-ical, one file each. Each parses its own options (with
 // parse_command_line) and returns the exit status, or throws UsageError / Failure.
 #pragma once
-#include "ical/cli.h"
+#include "cli/options.h"
 
 namespace memora::ical {
 

@@ -1,8 +1,8 @@
 // memora-ical notify: memora's alarms while memora is not open. Reads the active reminder
 // file (never writes it) and gives each of today's alarms once, at its minute.
-#include "ical/commands.h"
-#include "ical/notify_options.h"
-#include "ical/notify_watch.h"
+#include "cli/commands.h"
+#include "cli/notify_options.h"
+#include "notify/watch.h"
 
 namespace memora::ical {
 

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "ical/sync_state.h"
-#include "ical/vdir.h"
 #include "model/reminder.h"
+#include "sync/state.h"
+#include "sync/vdir.h"
 
 namespace memora::ical {
 

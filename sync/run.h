@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 
 namespace memora::ical {
 

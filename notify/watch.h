@@ -8,10 +8,10 @@
 #include <map>
 #include <vector>
 
-#include "ical/notify_deliver.h"
-#include "ical/notify_record.h"
-#include "ical/notify_schedule.h"
-#include "ical/notify_source.h"
+#include "notify/deliver.h"
+#include "notify/record.h"
+#include "notify/schedule.h"
+#include "notify/source.h"
 
 namespace memora::ical {
 
@@ -31,7 +31,7 @@ LocalNow local_now();
 int sleep_ms(const LocalNow& now, int target, int cap_ms);
 
 class Watcher {
-public:
+  public:
     Watcher(ReminderSource& source, Notifier& notifier, AlarmRecord& record);
 
     // Watches until a signal ends it; returns the exit status.
@@ -39,7 +39,7 @@ public:
     // Checks the present minute once (--once). Failure when the file cannot be read.
     void check_once();
 
-private:
+  private:
     const std::vector<Alarm>& alarms_for(double day);
     void ring_due(AbsMinute from, AbsMinute to);
     void refresh();

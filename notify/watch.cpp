@@ -1,5 +1,5 @@
 // The watcher's loop.
-#include "ical/notify_watch.h"
+#include "notify/watch.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 #include "model/calendar.h"
 
 namespace memora::ical {

@@ -1,5 +1,5 @@
 // The watched reminder file.
-#include "ical/notify_source.h"
+#include "notify/source.h"
 
 #include <sys/stat.h>
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/commands.h"
 #include "ical/calendar_scan.h"
-#include "ical/commands.h"
 #include "ical/event_in.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"

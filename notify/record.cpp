@@ -1,5 +1,5 @@
 // The record of the alarms already given.
-#include "ical/notify_record.h"
+#include "notify/record.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

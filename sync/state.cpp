@@ -8,13 +8,13 @@
 //
 // Fields are separated by tabs; a tab, line end or backslash inside a text is written as
 // \t, \n, \r or \\. The closing line with the count tells a whole file from a cut one.
-#include "ical/sync_state.h"
+#include "sync/state.h"
 
 #include <charconv>
 #include <cstdio>
 #include <sstream>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 #include "platform/errors.h"
 
 namespace memora::ical {

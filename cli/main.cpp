@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ical/commands.h"
+#include "cli/commands.h"
 
 #ifndef MEMORA_VERSION
 #define MEMORA_VERSION "0"
@@ -60,12 +60,22 @@ int run(int argc, char** argv) {
         const int c = getopt_long(argc, argv, "+:C:f:h", longopts, nullptr);
         if (c == -1) break;
         switch (c) {
-            case 'C': common.dir = optarg; break;
-            case 'f': common.file = reminder_file_index(optarg); break;
-            case 'h': std::fputs(USAGE, stdout); return EXIT_OK;
-            case OPT_VERSION: std::printf("memora-ical %s\n", MEMORA_VERSION); return EXIT_OK;
-            case ':': throw UsageError{std::string("option ") + argv[optind - 1] + " needs an argument"};
-            default: throw UsageError{std::string("unknown option ") + argv[optind - 1]};
+            case 'C':
+                common.dir = optarg;
+                break;
+            case 'f':
+                common.file = reminder_file_index(optarg);
+                break;
+            case 'h':
+                std::fputs(USAGE, stdout);
+                return EXIT_OK;
+            case OPT_VERSION:
+                std::printf("memora-ical %s\n", MEMORA_VERSION);
+                return EXIT_OK;
+            case ':':
+                throw UsageError{std::string("option ") + argv[optind - 1] + " needs an argument"};
+            default:
+                throw UsageError{std::string("unknown option ") + argv[optind - 1]};
         }
     }
     if (optind >= argc) throw UsageError{"no command given"};

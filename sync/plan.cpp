@@ -1,5 +1,5 @@
 // The sync plan: the state's entries, the file's reminders and the vdir's items compared.
-#include "ical/sync_plan.h"
+#include "sync/plan.h"
 
 #include <cstdio>
 #include <unordered_map>

@@ -1,5 +1,5 @@
 // The day's alarms by memora's alarm rule.
-#include "ical/notify_schedule.h"
+#include "notify/schedule.h"
 
 #include <algorithm>
 #include <cmath>

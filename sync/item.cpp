@@ -1,11 +1,11 @@
 // Reminders as vdir items and back.
-#include "ical/sync_item.h"
+#include "sync/item.h"
 
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 #include "ical/event_in.h"
 #include "ical/event_out.h"
 #include "model/calendar.h"

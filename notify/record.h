@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "ical/notify_schedule.h"
+#include "notify/schedule.h"
 
 namespace memora::ical {
 
@@ -23,7 +23,7 @@ namespace memora::ical {
 std::uint64_t occurrence_key(const std::string& scope, double day, const Alarm& alarm);
 
 class AlarmRecord {
-public:
+  public:
     // `file` is the record file, or nothing for a record in memory only.
     explicit AlarmRecord(std::optional<std::filesystem::path> file);
 
@@ -34,7 +34,7 @@ public:
     // set under a lock on the record file, so concurrent watchers agree).
     bool claim(std::uint64_t key, AbsMinute when);
 
-private:
+  private:
     std::optional<std::filesystem::path> file_;
     std::set<std::uint64_t> rung_;  // this process's own, also when the file cannot be used
     bool warned_ = false;

@@ -25,7 +25,7 @@ std::optional<std::string> find_program(const std::string& name);
 DeliveryWay default_way();
 
 class Notifier {
-public:
+  public:
     // `command` empty: the default way; otherwise the program and its first arguments.
     explicit Notifier(std::vector<std::string> command);
 
@@ -37,7 +37,7 @@ public:
     // For --once: waits for the started programs at most `seconds`, then leaves them be.
     void wait_children(double seconds);
 
-private:
+  private:
     void spawn(const std::vector<std::string>& argv);
     void ring_terminal(const std::string& text);
 

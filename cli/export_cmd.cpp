@@ -16,9 +16,9 @@
 #include <system_error>
 #include <vector>
 
-#include "ical/commands.h"
+#include "cli/commands.h"
 #include "ical/event_out.h"
-#include "ical/vdir.h"
+#include "sync/vdir.h"
 
 namespace memora::ical {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ical/cli.h"
+#include "cli/options.h"
 
 namespace memora::ical {
 

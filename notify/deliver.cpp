@@ -1,5 +1,5 @@
 // The ways an alarm reaches the user.
-#include "ical/notify_deliver.h"
+#include "notify/deliver.h"
 
 #include <fcntl.h>
 #include <signal.h>

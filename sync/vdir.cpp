@@ -1,5 +1,5 @@
 // The vdir: listing, reading and atomic writes of .ics items.
-#include "ical/vdir.h"
+#include "sync/vdir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 
 namespace memora::ical {
 

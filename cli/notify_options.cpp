@@ -1,9 +1,9 @@
 // notify's command line.
-#include "ical/notify_options.h"
+#include "cli/notify_options.h"
 
 #include <cstring>
 
-#include "ical/notify_deliver.h"
+#include "notify/deliver.h"
 
 namespace memora::ical {
 

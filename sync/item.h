@@ -7,8 +7,8 @@
 #include <ctime>
 #include <string>
 
-#include "ical/sync_plan.h"
 #include "model/reminder.h"
+#include "sync/plan.h"
 
 namespace memora::ical {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "ical/commands.h"
+#include "cli/commands.h"
 #include "ical/event_out.h"
 #include "ical/occurrences.h"
 #include "ical/text.h"

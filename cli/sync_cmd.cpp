@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "ical/commands.h"
-#include "ical/sync_run.h"
+#include "cli/commands.h"
+#include "sync/run.h"
 
 namespace memora::ical {
 

@@ -1,14 +1,14 @@
 // Carrying out a sync.
-#include "ical/sync_run.h"
+#include "sync/run.h"
 
 #include <unordered_map>
 
-#include "ical/sync_item.h"
-#include "ical/sync_plan.h"
-#include "ical/sync_state.h"
-#include "ical/vdir.h"
 #include "ical/text.h"
 #include "model/reminder_file.h"
+#include "sync/item.h"
+#include "sync/plan.h"
+#include "sync/state.h"
+#include "sync/vdir.h"
 
 namespace memora::ical {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ical/cli.h"
+#include "ical/data_dir.h"
 #include "model/reminder_file.h"
 
 namespace memora::ical {
@@ -24,7 +24,7 @@ struct FileStamp {
 };
 
 class ReminderSource {
-public:
+  public:
     explicit ReminderSource(CommonOptions common);
 
     // Reads the file again when a stamp has changed (always the first time). True when a
@@ -38,7 +38,7 @@ public:
     const std::filesystem::path& directory() const { return dir_->path(); }
     bool readable() const { return readable_; }
 
-private:
+  private:
     FileStamp stamp_of(const std::string& name);
     void fail(const std::string& message, std::string* failure);
 
