@@ -1,6 +1,7 @@
 // The data directory a command works on.
 #include "ical/data_dir.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -33,12 +34,15 @@ std::string file_failure(const std::string& what, const std::string& name, int n
 }
 
 DataDir::DataDir(const CommonOptions& common) {
+    // -C first, then MEMORA_DIR, then the folder the command is started in, as memora is.
+    std::filesystem::path chosen = common.dir;
+    if (chosen.empty())
+        if (const char* env = std::getenv("MEMORA_DIR"); env && *env) chosen = env;
     std::error_code ec;
-    dir_ = common.dir.empty() ? std::filesystem::current_path(ec)
-                              : std::filesystem::absolute(common.dir, ec);
+    dir_ =
+        chosen.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(chosen, ec);
     if (ec || !std::filesystem::is_directory(dir_, ec))
-        throw Failure{"no data directory " +
-                      (common.dir.empty() ? std::string(".") : common.dir.string())};
+        throw Failure{"no data directory " + (chosen.empty() ? std::string(".") : chosen.string())};
     files_ = std::make_unique<platform::Files>(dir_);
     active_ = common.file ? reminder_file_at(*common.file) : read_active_file(*files_);
     cfg_ = read_config(*files_);

@@ -25,7 +25,7 @@ inline constexpr int EXIT_OK = 0, EXIT_FAILURE_STATUS = 1, EXIT_USAGE = 2;
 
 // What picks the data directory and its reminder file (the options -C and -f).
 struct CommonOptions {
-    std::filesystem::path dir;  // -C DIR; empty means the current directory
+    std::filesystem::path dir;  // -C DIR; empty means MEMORA_DIR, or else the current directory
     std::optional<int> file;    // -f NAME: index of one of the four reminder files
 };
 
