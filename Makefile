@@ -5,7 +5,7 @@ REL     := build
 SAN     := build-san
 CMAKE_FLAGS := -G Ninja -DMEMORA_WERROR=$(WERROR)
 
-.PHONY: all deps build build-san run test soak bench dist clean
+.PHONY: all deps build build-san run test soak bench dist deb deb-deps test-deb clean
 
 all: build
 
@@ -41,5 +41,27 @@ dist: build
 	@cmake --build $(REL) --target dist
 	@echo "distribution folder: $(REL)/dist"
 
+# `make deb`: memora_VERSION_ARCH.deb in the checkout, made by dpkg-buildpackage from a copy
+# of the sources in build-deb/ (it writes the package beside the source folder), and lintian
+# on it. Its tools are a list of their own, so `make run` never installs them.
+DEB     := build-deb
+DEB_DEPS := build-essential debhelper dpkg-dev lintian man-db systemd
+
+deb-deps:
+	@scripts/ensure-deps.sh $(DEB_DEPS)
+
+deb: deb-deps
+	@rm -rf $(DEB) && mkdir -p $(DEB)/src
+	@tar -c --exclude-vcs --exclude='./build*' --exclude=./run --exclude='./*.deb' . \
+		| tar -x -C $(DEB)/src
+	@cd $(DEB)/src && dpkg-buildpackage -b -us -uc -j$(JOBS)
+	@lintian --fail-on error,warning --info $(DEB)/memora_*.changes
+	@rm -f memora_*.deb && cp $(DEB)/memora_*.deb .
+	@echo "package: $$(ls memora_*.deb)"
+
+# The package as a user gets it, unpacked into a temporary root and run from there.
+test-deb: deb
+	@tests/package/deb_test.sh $$(ls memora_*.deb)
+
 clean:
-	rm -rf $(REL) $(SAN) dist
+	rm -rf $(REL) $(SAN) $(DEB) dist memora_*.deb

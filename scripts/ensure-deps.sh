@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages the build and the tests need (and those named as arguments),
+# when they are missing.
 # As root it uses apt-get; otherwise it names the packages to install and stops.
 set -euo pipefail
 need=()
@@ -10,6 +11,8 @@ for p in cmake g++ ninja-build make libncurses-dev libgtest-dev libgmock-dev lib
          xandikos python3-caldav dbus python3-dbus python3-gi libglib2.0-dev; do
     have_pkg "$p" || need+=("$p")
 done
+# A target's own list, as arguments (make deb: the packaging tools).
+for p in "$@"; do have_pkg "$p" || need+=("$p"); done
 [ ${#need[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
     echo "Installing missing packages: ${need[*]}"
