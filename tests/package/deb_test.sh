@@ -21,7 +21,15 @@ mkdir -p "$work"
 
 # --- the listing and the control fields ---------------------------------------------------
 dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' >"$work/listing"
-lists() { grep -qxF -- "$1" "$work/listing"; }
+lists() { grep -qxE -- "$1" "$work/listing"; }   # PATTERN: a whole path of the package
+lists_none() { ! grep -qE -- "$1" "$work/listing"; }
+only_under_usr() { ! grep -qvE '^/(usr(/.*)?)?$' "$work/listing"; }
+# into FILE COMMAND... : runs COMMAND with its output in FILE.
+into() {
+    local out=$1
+    shift
+    "$@" >"$out"
+}
 for path in /usr/bin/memora /usr/bin/memora-ical \
     /usr/share/man/man1/memora.1.gz /usr/share/man/man1/memora-ical.1.gz \
     /usr/lib/systemd/user/memora-notify.service \
@@ -31,12 +39,12 @@ for path in /usr/bin/memora /usr/bin/memora-ical \
 done
 for doc in "$checkout"/docs/*.md; do
     name=/usr/share/doc/memora/$(basename "$doc")
-    check "the package holds $name" bash -c "grep -qxE -- '$name(\.gz)?' '$work/listing'"
+    check "the package holds $name" lists "$name(\.gz)?"
 done
 # The installer copies a distribution folder into the user's own; a packaged memora has
 # none, and /usr/bin/install is coreutils'.
-check "no installer in the package" bash -c "! grep -qE '/install$' '$work/listing'"
-check "nothing outside /usr" bash -c "! grep -vE '^/(usr(/.*)?)?$' '$work/listing'"
+check "no installer in the package" lists_none '/install$'
+check "nothing outside /usr" only_under_usr
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends_on() { [[ ", $(field Depends)" == *", $1 "* ]]; }
@@ -57,10 +65,10 @@ check "memora-ical --version" test "$("$bin/memora-ical" --version)" = "memora-i
 
 data="$work/data"
 mkdir -p "$data"
-check "import of a calendar" bash -c \
-    "'$bin/memora-ical' -C '$data' import '$checkout/tests/package/reminders.ics' >'$work/import'"
+check "import of a calendar" \
+    into "$work/import" "$bin/memora-ical" -C "$data" import "$checkout/tests/package/reminders.ics"
 check "export" "$bin/memora-ical" -C "$data" export -o "$work/export.ics"
-check "agenda" bash -c "'$bin/memora-ical' -C '$data' agenda --from 2031-03-01 --days 45 >'$work/agenda'"
+check "agenda" into "$work/agenda" "$bin/memora-ical" -C "$data" agenda --from 2031-03-01 --days 45
 
 # The export's occurrences in the agenda's 45 days, by python-icalendar and -dateutil, and the
 # agenda's lines in the same form: "YYYY-MM-DD HH:MM Summary", untimed ones without a time.
@@ -110,13 +118,14 @@ check "Esc quits" term_wait "[exited] 0" 10
 end_server
 
 # --- the manual pages, found by man and formatted without a warning -------------------------
+is_empty() { [ ! -s "$1" ] || { cat "$1" >&2; return 1; }; }
 for page in memora memora-ical; do
     file="$root/usr/share/man/man1/$page.1.gz"
     check "man $page finds the package's page" \
         test "$(MANPATH="$root/usr/share/man" man -w "$page")" = "$file"
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" >"$work/page" 2>"$work/page.err" || true
     check "man -l $page formats it" grep -q "^NAME" "$work/page"
-    check "man -l $page gives no warning" test ! -s "$work/page.err"
+    check "man -l $page gives no warning" is_empty "$work/page.err"
 done
 
 # --- the user unit ------------------------------------------------------------------------
