@@ -143,6 +143,22 @@ once "2026-12-28 09:17:50" "$work/once.log" "$work/runtime2"
 check "--once rings the present minute's alarms, once" same_lines "$work/once.log" \
 "12/28 09:17|9:20A Call Ann
 12/28 09:17|9:18A Call Bob"
+# A runtime directory others can write is no place for the record: --once says so when it
+# has an alarm to give, and keeps the record in memory only. (Where the user's
+# /run/user/UID is there, notify would keep it there: the test leaves that alone.)
+if [ -e "/run/user/$(id -u)" ]; then
+    echo "# skipped: the record in memory only, since /run/user/$(id -u) is there"
+else
+    mkdir -m 777 "$work/open-runtime"
+    : >"$work/open.log"
+    once "2026-12-28 09:17:10" "$work/open.log" "$work/open-runtime" 2>"$work/open.err"
+    once "2026-12-28 09:17:40" "$work/open.log" "$work/open-runtime" 2>>"$work/open.err"
+    check "a runtime directory open to others: each --once says so, once" bash -c \
+        '[ "$(grep -c "^memora-ical: XDG_RUNTIME_DIR $1 is not the user.s own closed directory and /run/user/[0-9]* is not there: the alarms given are remembered by this process only" "$0")" = 2 ] &&
+         [ "$(wc -l <"$0")" = 2 ]' "$work/open.err" "$work/open-runtime"
+    check "and, as it says, two runs in one minute both ring" [ "$(wc -l <"$work/open.log")" = 4 ]
+    check "nothing of the record in that directory" [ -z "$(ls -A "$work/open-runtime")" ]
+fi
 
 # ---- across midnight -------------------------------------------------------------------
 night="$work/night"
