@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "ical/data_dir.h"
 #include "model/calendar.h"
 
 namespace memora::ical {
@@ -103,7 +104,8 @@ bool SystemClock::wait_until(const timespec& deadline, std::span<pollfd> fds) {
         timeout = &relative;
     }
     const int ready = ::ppoll(all.data(), all.size(), timeout, nullptr);
-    if (ready < 0 && errno != EINTR) return true;  // the caller looks at the clock and sleeps again
+    if (ready < 0 && errno != EINTR)
+        throw Failure{std::string("cannot wait: ") + std::strerror(errno)};
     for (std::size_t i = 0; i < fds.size(); ++i) fds[i].revents = ready > 0 ? all[i].revents : 0;
     if (ready > 0) {
         for (std::size_t i = fds.size(); i < all.size(); ++i) {

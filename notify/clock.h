@@ -44,7 +44,8 @@ class WatchClock {
     virtual timespec now() = 0;
     // Sleeps until the wall clock reaches `deadline`, the clock is set or the zone changes,
     // a descriptor of `fds` is ready, or a signal arrives; fills the fds' revents. False
-    // when the watcher is to end (a test's clock that has run its course).
+    // when the watcher is to end (a test's clock that has run its course); Failure when
+    // the system cannot wait at all.
     virtual bool wait_until(const timespec& deadline, std::span<pollfd> fds) = 0;
 };
 
