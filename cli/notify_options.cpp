@@ -20,8 +20,10 @@ const char* const NOTIFY_USAGE =
     "  -C, --directory DIR     the data directory\n"
     "  -f, --file NAME         Personal, Business, Misc or Demo\n"
     "\n"
-    "Without --command: a desktop notification (notify-send) in a graphical session,\n"
-    "otherwise a line on standard output and the terminal bell.\n";
+    "Without --command: a desktop notification through the session bus's notification\n"
+    "server, chosen at each alarm; where there is none, a line on standard output and the\n"
+    "terminal bell. --once ends with status 1 when an alarm could not be shown.\n"
+    "A data directory that is not there or holds none of memora's files: status 66.\n";
 
 NotifyOptions parse_notify_options(CommandArgs& args) {
     NotifyOptions options;

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "notify/desktop.h"
+
 extern char** environ;
 
 namespace memora::ical {
@@ -51,33 +53,7 @@ std::optional<std::string> find_program(const std::string& name) {
     }
 }
 
-DeliveryWay default_way() {
-    const bool graphical = set("DISPLAY") || set("WAYLAND_DISPLAY");
-    return graphical && find_program("notify-send") ? DeliveryWay::desktop : DeliveryWay::terminal;
-}
-
-Notifier::Notifier(std::vector<std::string> command)
-    : way_(command.empty() ? default_way() : DeliveryWay::command), command_(std::move(command)) {}
-
-void Notifier::deliver(const std::string& text) {
-    switch (way_) {
-        case DeliveryWay::desktop:
-            // "--" before the texts: a note that starts with '-' is no option of notify-send.
-            spawn({"notify-send", "--app-name=Memora", "--", "Memora", text});
-            break;
-        case DeliveryWay::command: {
-            std::vector<std::string> argv = command_;
-            argv.push_back(text);
-            spawn(argv);
-            break;
-        }
-        case DeliveryWay::terminal:
-            ring_terminal(text);
-            break;
-    }
-}
-
-void Notifier::ring_terminal(const std::string& text) {
+void ring_line(const std::string& text) {
     // The line goes to standard output wherever that leads (a terminal, the journal, a
     // log); the bell only to a terminal, so no log fills with BEL bytes.
     const bool tty = ::isatty(STDOUT_FILENO);
@@ -91,7 +67,37 @@ void Notifier::ring_terminal(const std::string& text) {
     ::close(fd);
 }
 
-void Notifier::spawn(const std::vector<std::string>& argv) {
+bool DesktopNotifier::deliver(const std::string& text) {
+    const DesktopResult r = show_desktop_notification("Memora", text);
+    if (r.kind == DesktopResult::shown) {
+        last_reason_.clear();
+        return true;
+    }
+    ring_line(text);
+    // No server and no desktop (a text console, ssh, cron): the line is the way, not a
+    // fault. A desktop without a working server is one, said in the log.
+    const bool desktop = set("DISPLAY") || set("WAYLAND_DISPLAY");
+    const bool fault = r.kind == DesktopResult::failed || desktop;
+    if (!fault) return true;
+    if (r.reason != last_reason_)
+        std::fprintf(stderr, "memora-ical: no desktop notification (%s): the alarm as a line\n",
+                     r.reason.c_str());
+    last_reason_ = r.reason;
+    return false;
+}
+
+bool CommandNotifier::deliver(const std::string& text) {
+    std::vector<std::string> argv = command_;
+    argv.push_back(text);
+    return spawn(argv);
+}
+
+std::unique_ptr<Notifier> make_notifier(std::vector<std::string> command) {
+    if (command.empty()) return std::make_unique<DesktopNotifier>();
+    return std::make_unique<CommandNotifier>(std::move(command));
+}
+
+bool CommandNotifier::spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -118,12 +124,13 @@ void Notifier::spawn(const std::vector<std::string>& argv) {
     if (err != 0) {
         std::fprintf(stderr, "memora-ical: cannot run %s: %s\n", argv[0].c_str(),
                      std::strerror(err));
-        return;
+        return false;
     }
     children_[pid] = argv[0];
+    return true;
 }
 
-void Notifier::reap() {
+void CommandNotifier::reap() {
     for (;;) {
         int status = 0;
         const pid_t pid = ::waitpid(-1, &status, WNOHANG);
@@ -140,7 +147,7 @@ void Notifier::reap() {
     }
 }
 
-void Notifier::wait_children(double seconds) {
+void CommandNotifier::wait_children(double seconds) {
     reap();
     if (children_.empty()) return;
     // Blocked, SIGCHLD stays pending until it is waited for, so a child that ends between

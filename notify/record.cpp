@@ -60,23 +60,38 @@ std::uint64_t occurrence_key(const std::string& scope, double day, const Alarm& 
     return h;
 }
 
-AlarmRecord::AlarmRecord(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+AlarmRecord::AlarmRecord(std::optional<std::filesystem::path> file, std::string warning)
+    : file_(std::move(file)), warning_(std::move(warning)) {}
 
-std::optional<std::filesystem::path> AlarmRecord::default_file() {
+void AlarmRecord::announce() {
+    if (!announced_ && !warning_.empty())
+        std::fprintf(stderr, "memora-ical: %s\n", warning_.c_str());
+    announced_ = true;
+}
+
+AlarmRecord::Place AlarmRecord::default_place() {
+    constexpr const char* NAME = "memora-ical-notify.rung";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string dir;
-    if (private_directory(runtime)) {
-        dir = runtime;
-    } else {
-        // cron starts its jobs without the variable; the directory is there all the same.
-        const std::string fallback = "/run/user/" + std::to_string(::getuid());
-        if (!private_directory(fallback.c_str())) return std::nullopt;
-        dir = fallback;
+    if (private_directory(runtime)) return {std::filesystem::path(runtime) / NAME, {}};
+    const std::string asked = runtime && *runtime ? std::string("XDG_RUNTIME_DIR ") + runtime +
+                                                        " is not the user's own "
+                                                        "closed directory"
+                                                  : std::string("XDG_RUNTIME_DIR is not set");
+    // cron starts its jobs without the variable; the directory is there all the same.
+    const std::string fallback = "/run/user/" + std::to_string(::getuid());
+    if (private_directory(fallback.c_str())) {
+        // Without the variable, as under cron, this is the usual place: nothing to say.
+        if (!runtime || !*runtime) return {std::filesystem::path(fallback) / NAME, {}};
+        return {std::filesystem::path(fallback) / NAME,
+                asked + ": the record of given alarms is kept in " + fallback};
     }
-    return std::filesystem::path(dir) / "memora-ical-notify.rung";
+    return {std::nullopt, asked + " and " + fallback +
+                              " is not there: the alarms given are remembered by this process "
+                              "only, so another watcher or run of --once may give them again"};
 }
 
 bool AlarmRecord::claim(std::uint64_t key, AbsMinute when) {
+    announce();
     if (rung_.count(key)) return false;
     rung_.insert(key);
     if (!file_) return true;

@@ -51,14 +51,8 @@ std::vector<Alarm> day_alarms(const ReminderTable& table, int count, double day)
     return alarms;
 }
 
-AbsMinute first_minute_to_check(AbsMinute last, AbsMinute now) {
+std::int64_t first_minute_to_check(std::int64_t last, std::int64_t now) {
     return std::min(std::max(last + 1, now - LATE_LIMIT_MINUTES), now);
-}
-
-int next_alarm_minute(const std::vector<Alarm>& alarms, int minute) {
-    for (const Alarm& a : alarms)
-        if (a.minute > minute) return a.minute;
-    return MINUTES_PER_DAY;
 }
 
 }  // namespace memora::ical

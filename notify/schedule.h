@@ -27,8 +27,10 @@ inline constexpr int LATE_LIMIT_MINUTES = 10;
 
 // The first minute a check at `now` looks at, the previous check having looked at
 // `last`: the minutes in between, at most LATE_LIMIT_MINUTES back, and `now` itself in any
-// case (a reminder added within the minute, or a clock set back, still rings once).
-AbsMinute first_minute_to_check(AbsMinute last, AbsMinute now);
+// case (a reminder added within the minute, or a clock set back, still rings once). The
+// watcher counts these in UTC minutes, so the limit is one of real time: the local clock
+// skipping an hour in spring makes no alarm "late".
+std::int64_t first_minute_to_check(std::int64_t last, std::int64_t now);
 
 // One alarm of a day.
 struct Alarm {
@@ -49,8 +51,5 @@ std::string alarm_text(const Reminder& rem);
 // The alarms of `day` (a day serial) from slots 1..count, in minute order (slot order
 // within a minute). The table itself is left as it is.
 std::vector<Alarm> day_alarms(const ReminderTable& table, int count, double day);
-
-// The first alarm minute after `minute`, or MINUTES_PER_DAY when none is left that day.
-int next_alarm_minute(const std::vector<Alarm>& alarms, int minute);
 
 }  // namespace memora::ical

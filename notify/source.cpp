@@ -4,11 +4,35 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/active_file.h"
+#include "model/config_file.h"
 #include "platform/errors.h"
 
 namespace memora::ical {
+
+std::optional<std::string> no_data_here(const CommonOptions& common) {
+    std::filesystem::path dir = common.dir;
+    std::string named = dir.string();
+    if (dir.empty())
+        if (const char* env = std::getenv("MEMORA_DIR"); env && *env) {
+            dir = env;
+            named = std::string(env) + " (MEMORA_DIR)";
+        }
+    std::error_code ec;
+    if (dir.empty()) {
+        dir = std::filesystem::current_path(ec);
+        named = ec ? "." : dir.string() + " (the current directory)";
+    }
+    if (ec || !std::filesystem::is_directory(dir, ec)) return "no data directory " + named;
+    platform::Files files(dir);
+    if (files.find(ACTFILE_NAME) || files.find(CFG_NAME)) return std::nullopt;
+    for (const ReminderFile& f : REMINDER_FILES)
+        if (files.find(f.name)) return std::nullopt;
+    return "no data directory: " + named + " holds none of memora's files (" + ACTFILE_NAME + ", " +
+           CFG_NAME + ", Personal.Dat...); give -C DIR or set MEMORA_DIR";
+}
 
 ReminderSource::ReminderSource(CommonOptions common)
     : common_(std::move(common)), dir_(std::make_unique<DataDir>(common_)) {}

@@ -23,6 +23,13 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// Why there is nothing to watch, or nothing: the data directory (-C, else MEMORA_DIR, else
+// the current directory, as for every command) is not there, or holds none of memora's
+// files (ActFile.Dat, MEMORA.CFG, the four reminder files). A watcher started on such a
+// folder would wait for ever; notify ends with EX_NOINPUT instead, which the systemd unit
+// does not restart.
+std::optional<std::string> no_data_here(const CommonOptions& common);
+
 class ReminderSource {
   public:
     explicit ReminderSource(CommonOptions common);

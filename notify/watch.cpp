@@ -2,6 +2,7 @@
 #include "notify/watch.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/signalfd.h>
@@ -10,24 +11,22 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "ical/data_dir.h"
-#include "model/calendar.h"
 
 namespace memora::ical {
 
 namespace {
 
-// With the directory watched, a wake-up every few minutes only guards against a sleep
-// that outlasted a suspend or a clock set; without a watch it is also the re-read that
-// takes a change into account within a minute.
-constexpr int CAP_WATCHED_MS = 5 * 60 * 1000;
-constexpr int CAP_UNWATCHED_MS = 60 * 1000;
+// With the directory watched, a wake-up every few minutes looks at the files' stamps for a
+// change no watch saw (and catches a clock step the kernel could not report); without a
+// watch it is the re-read that takes a change into account within a minute.
+constexpr int CAP_WATCHED_S = 5 * 60;
+constexpr int CAP_UNWATCHED_S = 60;
 // Woken a little after the minute begins, never a hair before it.
-constexpr double PAST_BOUNDARY_MS = 50;
+constexpr long PAST_BOUNDARY_NS = 50 * 1000000L;
 
 // A file is complete when it is closed after writing or renamed into place; its creation
 // is left out, since a file written in place would be read while still empty.
@@ -73,32 +72,14 @@ struct DirWatch {
 
 }  // namespace
 
-LocalNow local_now() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm local{};
-    const std::time_t secs = ts.tv_sec;
-    ::localtime_r(&secs, &local);
-    LocalNow now;
-    now.day = today_serial(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-    now.minute = local.tm_hour * 60 + local.tm_min;
-    now.seconds = local.tm_sec + ts.tv_nsec / 1e9;
-    return now;
-}
-
-int sleep_ms(const LocalNow& now, int target, int cap_ms) {
-    const double ms = ((target - now.minute) * 60.0 - now.seconds) * 1000.0 + PAST_BOUNDARY_MS;
-    return static_cast<int>(std::clamp(std::ceil(ms), 1.0, static_cast<double>(cap_ms)));
-}
-
-Watcher::Watcher(ReminderSource& source, Notifier& notifier, AlarmRecord& record)
-    : source_(source), notifier_(notifier), record_(record) {}
+Watcher::Watcher(ReminderSource& source, Notifier& notifier, AlarmRecord& record, WatchClock& clock)
+    : source_(source), notifier_(notifier), record_(record), clock_(clock) {}
 
 const std::vector<Alarm>& Watcher::alarms_for(double day) {
     auto it = days_.find(day);
     if (it != days_.end()) return it->second;
-    // Two days at most are ever asked for together (a late check across midnight).
-    if (days_.size() > 2) days_.clear();
+    // A few days at most are ever asked for together (today, tomorrow across midnight).
+    if (days_.size() > 3) days_.clear();
     const ReminderBook& book = source_.book();
     return days_[day] = day_alarms(*book.table, book.count, day);
 }
@@ -107,34 +88,58 @@ void Watcher::refresh() {
     if (source_.refresh()) days_.clear();
 }
 
-void Watcher::ring_due(AbsMinute from, AbsMinute to) {
-    for (AbsMinute m = from; m <= to; ++m) {
-        const double day = static_cast<double>(m / MINUTES_PER_DAY);
-        const int minute = static_cast<int>(m % MINUTES_PER_DAY);
+void Watcher::ring_at(UtcMinute m) {
+    const MinuteSpan span = minutes_beginning_at(m);
+    for (AbsMinute local = span.first; local <= span.last; ++local) {
+        const double day = static_cast<double>(local / MINUTES_PER_DAY);
+        const int minute = static_cast<int>(local % MINUTES_PER_DAY);
         for (const Alarm& alarm : alarms_for(day)) {
             if (alarm.minute != minute) continue;
-            if (record_.claim(occurrence_key(source_.scope(), day, alarm), m))
-                notifier_.deliver(alarm.text);
+            if (record_.claim(occurrence_key(source_.scope(), day, alarm), local))
+                all_given_ = notifier_.deliver(alarm.text) && all_given_;
         }
     }
 }
 
-void Watcher::check_once() {
+bool Watcher::any_alarm(const MinuteSpan& span) {
+    for (AbsMinute local = span.first; local <= span.last; ++local) {
+        const int minute = static_cast<int>(local % MINUTES_PER_DAY);
+        for (const Alarm& alarm : alarms_for(static_cast<double>(local / MINUTES_PER_DAY)))
+            if (alarm.minute == minute) return true;
+    }
+    return false;
+}
+
+timespec Watcher::next_wake(const timespec& now, int cap_s) {
+    const std::time_t limit = now.tv_sec + cap_s;
+    for (UtcMinute m = now.tv_sec / 60 + 1; m * 60 <= limit; ++m)
+        if (any_alarm(minutes_beginning_at(m)))
+            return {static_cast<std::time_t>(m * 60), PAST_BOUNDARY_NS};
+    return {limit, now.tv_nsec};
+}
+
+bool Watcher::check_once() {
     std::string failure;
     if (!source_.refresh(&failure) && !source_.readable()) throw Failure{failure};
-    const AbsMinute now = local_now().abs();
-    ring_due(now, now);
+    ring_at(clock_.now().tv_sec / 60);
     // A cron job should not end before its notification program has had its chance; a
     // program that takes longer is left running.
     notifier_.wait_children(10);
+    return all_given_;
 }
 
 int Watcher::run() {
-    sigset_t mask;
+    sigset_t mask, before;
     sigemptyset(&mask);
     for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&mask, s);
-    if (::sigprocmask(SIG_BLOCK, &mask, nullptr) != 0)
+    // Blocked before any thread starts (GDBus has one), so every thread leaves them to the
+    // signalfd.
+    if (::pthread_sigmask(SIG_BLOCK, &mask, &before) != 0)
         throw Failure{std::string("cannot block signals: ") + std::strerror(errno)};
+    struct Restore {
+        sigset_t mask;
+        ~Restore() { ::pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+    } restore{before};
     Fd signals{::signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC)};
     if (signals.fd < 0) throw Failure{std::string("cannot watch signals: ") + std::strerror(errno)};
     // A notification program or a reader of our output that went away must not end the
@@ -142,24 +147,22 @@ int Watcher::run() {
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGTTOU, SIG_IGN);
 
+    record_.announce();
     DirWatch watch;
     watch.ensure(source_.directory());
     refresh();
-    AbsMinute last = local_now().abs() - 1;
+    UtcMinute last = clock_.now().tv_sec / 60 - 1;
     for (;;) {
-        const LocalNow now = local_now();
-        ring_due(first_minute_to_check(last, now.abs()), now.abs());
-        last = now.abs();
+        const timespec now = clock_.now();
+        const UtcMinute present = now.tv_sec / 60;
+        for (UtcMinute m = first_minute_to_check(last, present); m <= present; ++m) ring_at(m);
+        last = present;
         notifier_.reap();
 
-        const int target = next_alarm_minute(alarms_for(now.day), now.minute);
-        const int cap = watch.wd >= 0 ? CAP_WATCHED_MS : CAP_UNWATCHED_MS;
-        const int ms = sleep_ms(now, target, cap);
+        const int cap = watch.wd >= 0 ? CAP_WATCHED_S : CAP_UNWATCHED_S;
         pollfd fds[2] = {{signals.fd, POLLIN, 0}, {watch.inotify.fd, POLLIN, 0}};
-        const timespec timeout{ms / 1000, (ms % 1000) * 1000000L};
-        const int ready = ::ppoll(fds, watch.inotify.fd >= 0 ? 2 : 1, &timeout, nullptr);
-        if (ready < 0 && errno != EINTR)
-            throw Failure{std::string("cannot wait: ") + std::strerror(errno)};
+        if (!clock_.wait_until(next_wake(now, cap), {fds, watch.inotify.fd >= 0 ? 2u : 1u}))
+            return EXIT_OK;
 
         if (fds[0].revents & POLLIN) {
             signalfd_siginfo info{};

@@ -96,22 +96,43 @@ TEST(AlarmRecord, WithoutAUsableFileTheProcessStillRemembers) {
     EXPECT_FALSE(memory_only.claim(1, NOON));
 }
 
-TEST(AlarmRecord, TheRuntimeDirectoryIsUsedOnlyWhenPrivate) {
+TEST(AlarmRecord, TheRuntimeDirectoryIsUsedOnlyWhenPrivateAndAnyOtherPlaceIsSaid) {
     TempDir dir;
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string keep = saved ? saved : "";
     ::chmod(dir.path.c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
-    const auto chosen = AlarmRecord::default_file();
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->parent_path(), dir.path);
+    const auto chosen = AlarmRecord::default_place();
+    ASSERT_TRUE(chosen.file.has_value());
+    EXPECT_EQ(chosen.file->parent_path(), dir.path);
+    EXPECT_EQ(chosen.warning, "");
+
     ::chmod(dir.path.c_str(), 0755);  // others may look in: not a place for the record
-    const auto open_dir = AlarmRecord::default_file();
-    EXPECT_TRUE(!open_dir || open_dir->parent_path() != dir.path);
-    if (saved)
-        ::setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
+    const auto open_dir = AlarmRecord::default_place();
+    EXPECT_TRUE(!open_dir.file || open_dir.file->parent_path() != dir.path);
+    EXPECT_NE(open_dir.warning.find("XDG_RUNTIME_DIR " + dir.path.string()), std::string::npos)
+        << open_dir.warning;
+
+    // Unset, as under cron: the user's /run/user/UID without a word where it is there; a
+    // record in memory only, said, where it is not.
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const auto unset = AlarmRecord::default_place();
+    if (unset.file) {
+        EXPECT_EQ(unset.file->parent_path(), "/run/user/" + std::to_string(::getuid()));
+        EXPECT_EQ(unset.warning, "");
+    } else {
+        EXPECT_NE(unset.warning.find("remembered by this process only"), std::string::npos)
+            << unset.warning;
+    }
+    if (saved) ::setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+
+    // The warning is said once, at the first use.
+    AlarmRecord memory_only(std::nullopt, "no place for the record");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(memory_only.claim(1, NOON));
+    memory_only.announce();
+    EXPECT_TRUE(memory_only.claim(2, NOON));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "memora-ical: no place for the record\n");
 }
 
 TEST(OccurrenceKey, EveryPartOfTheOccurrenceCounts) {

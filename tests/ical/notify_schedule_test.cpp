@@ -71,10 +71,6 @@ TEST(DayAlarms, RingsWhatMemorasScreenWouldRingToday) {
     };
     EXPECT_EQ(day_alarms(*table, count, today), want);
     EXPECT_TRUE(*table == *before) << "the table itself is never moved on";
-
-    EXPECT_EQ(next_alarm_minute(want, 0), 7 * 60 + 55);
-    EXPECT_EQ(next_alarm_minute(want, 13 * 60 + 30), 15 * 60 + 59);
-    EXPECT_EQ(next_alarm_minute(want, 15 * 60 + 59), MINUTES_PER_DAY);
 }
 
 TEST(DayAlarms, TwinsRingOnceEachAndKeepApartByOrdinal) {

@@ -6,8 +6,10 @@
 # full of shell syntax reaches the program as one argument and runs nothing; a restart
 # within the minute rings nothing twice; across midnight the new day's reminders ring and
 # yesterday's do not; a damaged or missing file is reported once and watched on; --once;
-# the default ways (notify-send, a plain line); SIGTERM and SIGINT end with 0, usage
-# errors with 2; the data directory is never written.
+# the line where no desktop is there, and its status where one is; SIGTERM and SIGINT end
+# with 0, usage errors with 2, a folder without memora's files with 66; the data directory
+# is never written; the systemd user unit as installed under a system and a home prefix.
+# (Desktop notifications: notify_desktop_test.sh; clock steps: notify_clock_test.sh.)
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 watchers=()
@@ -24,6 +26,8 @@ SPEED=x30
 # The record of given alarms lives here, not in the user's own runtime directory.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No session bus (the runtime directory holds none) and no desktop.
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 
 # The recording program: "MM/DD HH:MM|last argument", one line per call.
 cat >"$work/record" <<'SH'
@@ -139,6 +143,22 @@ once "2026-12-28 09:17:50" "$work/once.log" "$work/runtime2"
 check "--once rings the present minute's alarms, once" same_lines "$work/once.log" \
 "12/28 09:17|9:20A Call Ann
 12/28 09:17|9:18A Call Bob"
+# A runtime directory others can write is no place for the record: --once says so when it
+# has an alarm to give, and keeps the record in memory only. (Where the user's
+# /run/user/UID is there, notify would keep it there: the test leaves that alone.)
+if [ -e "/run/user/$(id -u)" ]; then
+    echo "# skipped: the record in memory only, since /run/user/$(id -u) is there"
+else
+    mkdir -m 777 "$work/open-runtime"
+    : >"$work/open.log"
+    once "2026-12-28 09:17:10" "$work/open.log" "$work/open-runtime" 2>"$work/open.err"
+    once "2026-12-28 09:17:40" "$work/open.log" "$work/open-runtime" 2>>"$work/open.err"
+    check "a runtime directory open to others: each --once says so, once" bash -c \
+        '[ "$(grep -c "^memora-ical: XDG_RUNTIME_DIR $1 is not the user.s own closed directory and /run/user/[0-9]* is not there: the alarms given are remembered by this process only" "$0")" = 2 ] &&
+         [ "$(wc -l <"$0")" = 2 ]' "$work/open.err" "$work/open-runtime"
+    check "and, as it says, two runs in one minute both ring" [ "$(wc -l <"$work/open.log")" = 4 ]
+    check "nothing of the record in that directory" [ -z "$(ls -A "$work/open-runtime")" ]
+fi
 
 # ---- across midnight -------------------------------------------------------------------
 night="$work/night"
@@ -162,6 +182,7 @@ check "across midnight the new day's alarms ring, yesterday's do not" same_lines
 # ---- a missing, then damaged, then good file --------------------------------------------
 late="$work/late"
 mkdir -p "$late"
+printf 'Personal.Dat\r\n 0 \r\n' >"$late/ActFile.Dat"  # memora's folder, its file not yet there
 start_watcher "$late" "$work/late.log" "2026-12-28 10:00:10"
 wait_for "$work/late.log.err" "cannot read Personal.Dat" 10
 printf ' 46019 \r\n 0.5 \r\n' >"$late/Personal.Dat"  # ends inside a record
@@ -184,25 +205,25 @@ once_fails() {
 }
 check "--once on a damaged file: status 1, the message once" once_fails
 
-# ---- the default ways ---------------------------------------------------------------------
-# A desktop session: notify-send (here a recorder of that name) with the title and the text.
-mkdir -p "$work/bin"
-cat >"$work/bin/notify-send" <<'SH'
-#!/bin/sh
-printf '%s\n' "$*" >>"$LOG"
-SH
-chmod +x "$work/bin/notify-send"
-: >"$work/desktop.log"
-(cd "$work/cwd" && LOG="$work/desktop.log" PATH="$work/bin:$PATH" DISPLAY=:9 \
-    XDG_RUNTIME_DIR="$work/runtime2" faketime "2026-12-28 09:15:20" \
-    "$MEMORA_ICAL" -C "$day" notify --once)
-check "in a desktop session, notify-send with the title Memora" \
-    [ "$(cat "$work/desktop.log")" = "--app-name=Memora -- Memora 9:30A Dentist" ]
-# No graphical session: the text as a line on standard output (no bell in a log).
-mkdir -m 700 "$work/runtime3"
-out=$(cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime3" \
+# ---- the line ----------------------------------------------------------------------------
+# No session bus and no desktop (a text console, ssh, cron): the text as a line on standard
+# output, no bell in a log, status 0.
+mkdir -m 700 "$work/runtime2b" "$work/runtime3"
+out=$(cd "$work/cwd" && XDG_RUNTIME_DIR="$work/runtime3" \
     faketime "2026-12-28 09:15:20" "$MEMORA_ICAL" -C "$day" notify --once)
 check "without a desktop, a line on standard output" [ "$out" = "9:30A Dentist" ]
+# A desktop (DISPLAY) but no session bus to reach a notification server: the line all the
+# same, the reason on standard error, and status 1 for --once.
+undelivered() {
+    local status=0
+    (cd "$work/cwd" && DISPLAY=:9 XDG_RUNTIME_DIR="$work/runtime2b" \
+        faketime "2026-12-28 09:15:20" "$MEMORA_ICAL" -C "$day" notify --once \
+        >"$work/undelivered.out" 2>"$work/undelivered.err") || status=$?
+    [ "$status" -eq 1 ] && [ "$(cat "$work/undelivered.out")" = "9:30A Dentist" ] &&
+        grep -qx "memora-ical: no desktop notification (no session bus): the alarm as a line" \
+            "$work/undelivered.err"
+}
+check "a desktop without a notification server: the line, the reason, status 1" undelivered
 
 # In a terminal: the line and the bell there (tmux flags a bell in a detached window).
 bell_in_terminal() {  # bell_in_terminal FAKE_TIME RUNTIME : prints the bell flag
@@ -235,16 +256,22 @@ check "an operand is a usage error" usage now
 check "--command without a program is a usage error" usage --command
 check "--command with a program not found is a usage error" usage --command no-such-program-here
 
-# ---- the systemd user unit ---------------------------------------------------------------------
-cmake --install "$MEMORA_BUILD" --prefix "$work/prefix" >/dev/null
-unit="$work/prefix/lib/systemd/user/memora-notify.service"
-check "cmake --install puts the user unit where systemd looks" test -f "$unit"
-if command -v systemd-analyze >/dev/null; then
-    # Checked as installed, but for the program's place: systemd finds the bare name only
-    # in /usr/local/bin and /usr/bin.
-    sed "s|^ExecStart=memora-ical |ExecStart=$MEMORA_ICAL |" "$unit" >"$work/memora-notify.service"
-    check "the unit passes systemd-analyze verify without a remark" bash -c \
-        '[ -z "$(systemd-analyze verify --man=no "$0" 2>&1)" ]' "$work/memora-notify.service"
-fi
+# ---- no data to watch: status 66 -------------------------------------------------------------
+no_input() {  # no_input LINE ARGS... : status 66 and that line on standard error
+    local line=$1 status=0
+    shift
+    "$@" >/dev/null 2>"$work/noinput.err" || status=$?
+    [ "$status" -eq 66 ] && grep -qxF -- "memora-ical: $line" "$work/noinput.err" ||
+        { echo "status $status:" >&2; cat "$work/noinput.err" >&2; return 1; }
+}
+mkdir -p "$work/empty"
+check "a data directory that is not there: 66" \
+    no_input "no data directory $work/none" "$MEMORA_ICAL" -C "$work/none" notify
+check "MEMORA_DIR naming no folder: 66, for --once too" \
+    no_input "no data directory $work/none (MEMORA_DIR)" env MEMORA_DIR="$work/none" \
+    "$MEMORA_ICAL" notify --once
+check "a folder without memora's files: 66" no_input \
+    "no data directory: $work/empty holds none of memora's files (ActFile.Dat, MEMORA.CFG, Personal.Dat...); give -C DIR or set MEMORA_DIR" \
+    "$MEMORA_ICAL" -C "$work/empty" notify
 
 finish
