@@ -48,11 +48,11 @@ check "nothing outside /usr" only_under_usr
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends_on() { [[ ", $(field Depends)" == *", $1 "* ]]; }
-for lib in libncursesw6 libical3; do
+for lib in libncursesw6 libical3 libglib2.0-0; do
     check "Depends on $lib, from the linked libraries" depends_on "$lib"
 done
-check "Recommends what notify, print and sync call" \
-    test "$(field Recommends)" = "libnotify-bin, cups-client, vdirsyncer"
+check "Recommends what print and sync call" \
+    test "$(field Recommends)" = "cups-client, vdirsyncer"
 cmake_version=$(sed -n 's/^project(memora VERSION \([0-9.]*\).*/\1/p' "$checkout/CMakeLists.txt")
 changelog_version=$(dpkg-parsechangelog -l "$checkout/debian/changelog" -S Version)
 check "the changelog's version is the build's ($cmake_version)" \
