@@ -33,11 +33,11 @@ std::string trimmed(const std::string& s) {
 // read; nothing for the others, whose run-time text says it.
 const char* unix_words(int number) {
     switch (number) {
-        case 53: return "No such file or directory";
-        case 75: return "Permission denied";
-        case 70: return "Read-only file system";
-        case 61: return "No space left on device";
-        case 57: return "Input/output error";
+        case 53: return "no such file or directory";
+        case 75: return "permission denied";
+        case 70: return "read-only file system";
+        case 61: return "no space left on device";
+        case 57: return "input/output error";
         default: return nullptr;
     }
 }
@@ -76,13 +76,11 @@ std::string damaged_place(const std::string& bytes, int number) {
 }  // namespace
 
 std::string file_failure(const std::string& what, const std::string& name, int number) {
-    std::string line = what + " " + name + ": ";
-    if (const char* words = unix_words(number)) line += std::string(words) + " (";
-    line += "run-time error " + std::to_string(number);
+    std::string line = what + " " + name + ": run-time error " + std::to_string(number);
     const std::string message = trimmed(error_message(number));
     if (!message.empty() && message.find("RUN TIME ERROR") == std::string::npos)
-        line += unix_words(number) ? ", " + message : " (" + message + ")";
-    if (unix_words(number)) line += ")";
+        line += " (" + message + ")";
+    if (const char* words = unix_words(number)) line += std::string(": ") + words;
     return line;
 }
 

@@ -75,7 +75,8 @@ class DataDir {
     bool common_file_ = false;  // -f named the reminder file
 };
 
-// "cannot read Personal.Dat: run-time error 62 (INPUT PAST END)".
+// "cannot read Personal.Dat: run-time error 62 (INPUT PAST END)"; "cannot write
+// Personal.Dat: run-time error 75 (PATH/FILE ACCESS ERROR): permission denied".
 std::string file_failure(const std::string& what, const std::string& name, int number);
 
 }  // namespace memora::ical

@@ -44,8 +44,8 @@ std::string note_text(const std::string& utf8, bool& lossy, bool& controls) {
     for (char& c : clean) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 32 || u == 127) {
+            controls |= c == '\n' || c == '\r';
             c = ' ';
-            controls = true;
         }
     }
     std::string text = utf8_to_cp437(clean, &lossy);
@@ -257,7 +257,7 @@ void put_texts(icalcomponent* event, EventImport& out) {
         if (lines.size() > 2) out.remarks.push_back("description lines after the second left out");
     }
     if (lossy) out.remarks.push_back("characters a reminder cannot hold became '?'");
-    if (controls) out.remarks.push_back("line breaks and other control characters became blanks");
+    if (controls) out.remarks.push_back("a line break in note 1 became a blank");
     out.rem.note1 = note2.empty() ? note1 : note1 + MOREMARK;
     out.rem.note2 = note2;
     out.rem.note3 = note3;
