@@ -180,6 +180,12 @@ int import_command(CommandArgs& args) {
     const bool new_file = !dir.reminder_file_exists();
     if (!dry_run && wanted > 0) dir.check_writable();
     for (const std::string& line : report) std::printf("%s\n", visible(line).c_str());
+    // A report that cannot be written (a full disk) stops the import before it saves: what
+    // was added is never left unsaid.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw Failure{std::string("cannot write to standard output") +
+                      (errno ? std::string(": ") + std::strerror(errno) : "") + "; nothing imported"};
 
     if (!dry_run && wanted > 0) {
         // Squeeze the empty slots out first, so the new reminders follow the live ones;
