@@ -25,7 +25,7 @@ constexpr const char* USAGE =
     "Commands:\n"
     "  export [-o FILE | --vdir DIR]   the reminders as iCalendar\n"
     "  import [--dry-run] FILE.ics|-   add the events of a calendar file\n"
-    "  agenda [--days N] [--from DATE] [--ics]\n"
+    "  agenda [--days N] [--from DATE] [--format FORMAT | --json | --ics]\n"
     "                                  the reminders of the coming days, one a line\n"
     "  sync VDIR                       two-way sync with a vdir (for vdirsyncer)\n"
     "  notify [--once] [--command PROGRAM [ARG...]]\n"
