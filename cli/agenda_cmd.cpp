@@ -155,9 +155,8 @@ struct FormatPart {
 std::vector<FormatPart> parse_format(const std::string& format) {
     std::vector<FormatPart> parts;
     std::string literal;
-    static const char* const FIELDS[] = {"date",  "isodate", "longdate", "time",
-                                         "time24", "note1",  "note2",    "note3",
-                                         "notes", "kind",    "warning"};
+    static const char* const FIELDS[] = {"date",  "isodate", "longdate", "time", "time24", "note1",
+                                         "note2", "note3",   "notes",    "kind", "warning"};
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
         const char next = i + 1 < format.size() ? format[i + 1] : '\0';
@@ -222,7 +221,8 @@ std::string json_line(const Occurrence& o, const Config& cfg) {
     const Reminder& rem = *o.rem;
     std::string line = "{\"date\":" + json_string(iso_date(o.date));
     line += ",\"time\":" + (rem.timeText.empty() ? std::string("null") : json_string(rem.timeText));
-    line += ",\"time24\":" + (rem.timeText.empty() ? std::string("null") : json_string(time24(rem)));
+    line +=
+        ",\"time24\":" + (rem.timeText.empty() ? std::string("null") : json_string(time24(rem)));
     line += ",\"kind\":" + json_string(rem.kind);
     line += ",\"warning\":" + *field("warning", o, cfg);
     line += ",\"note1\":" + json_string(*field("note1", o, cfg));
@@ -255,7 +255,8 @@ int agenda_command(CommandArgs& args) {
     if (!operands.empty()) throw UsageError{"agenda takes no argument \"" + operands[0] + "\""};
     if (ics + json + format.has_value() > 1)
         throw UsageError{"agenda takes one of --format, --json and --ics"};
-    const std::vector<FormatPart> parts = format ? parse_format(*format) : std::vector<FormatPart>{};
+    const std::vector<FormatPart> parts =
+        format ? parse_format(*format) : std::vector<FormatPart>{};
 
     DataDir data(args.common);
     data.require_files();

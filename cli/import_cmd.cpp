@@ -185,7 +185,8 @@ int import_command(CommandArgs& args) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw Failure{std::string("cannot write to standard output") +
-                      (errno ? std::string(": ") + std::strerror(errno) : "") + "; nothing imported"};
+                      (errno ? std::string(": ") + std::strerror(errno) : "") +
+                      "; nothing imported"};
 
     if (!dry_run && wanted > 0) {
         // Squeeze the empty slots out first, so the new reminders follow the live ones;

@@ -1,12 +1,12 @@
 // The line scan of an .ics text.
 #include "ical/calendar_scan.h"
 
-#include "ical/libical.h"
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "ical/libical.h"
 
 namespace memora::ical {
 
@@ -104,15 +104,14 @@ std::vector<ContentLine> unfold(const std::string& text) {
     return lines;
 }
 
-
 // Properties whose empty value has no plain meaning (a start without a date, a rule
 // without a frequency): libical is left to refuse them, naming their line. Every other
 // empty value is an empty text, which memora reads as no text.
 bool empty_refused(const std::string& name) {
     static constexpr const char* NEEDED[] = {
-        "DTSTART", "DTEND",   "DUE",          "DURATION",   "RRULE", "EXRULE",
-        "RDATE",   "EXDATE",  "RECURRENCE-ID", "TRIGGER",   "ACTION", "TZOFFSETFROM",
-        "TZOFFSETTO", "TZID", "REPEAT",
+        "DTSTART", "DTEND",        "DUE",        "DURATION",      "RRULE",
+        "EXRULE",  "RDATE",        "EXDATE",     "RECURRENCE-ID", "TRIGGER",
+        "ACTION",  "TZOFFSETFROM", "TZOFFSETTO", "TZID",          "REPEAT",
     };
     for (const char* n : NEEDED)
         if (name == n) return true;
@@ -240,13 +239,16 @@ std::string checked_rule(ContentLine& cl, const std::string& value) {
                 std::string item;
                 for (std::size_t k = i; k < j; ++k) item += upper(val[k]);
                 i = j + 1;
-                if (item.size() < 2 || !weekday_name(std::string_view(item).substr(item.size() - 2)))
+                if (item.size() < 2 ||
+                    !weekday_name(std::string_view(item).substr(item.size() - 2)))
                     throw fault("BYDAY=" + val + " holds \"" + item + "\", not a weekday");
                 std::string_view n = std::string_view(item).substr(0, item.size() - 2);
                 if (!n.empty() && (n[0] == '+' || n[0] == '-')) n.remove_prefix(1);
-                if (!n.empty() && (!all_digits(n) || n.size() > 2 || std::atoi(std::string(n).c_str()) < 1 ||
-                                   std::atoi(std::string(n).c_str()) > 53))
-                    throw fault("BYDAY=" + val + ": \"" + item + "\" is out of range (1 to 53, or -53 to -1 before the weekday)");
+                if (!n.empty() &&
+                    (!all_digits(n) || n.size() > 2 || std::atoi(std::string(n).c_str()) < 1 ||
+                     std::atoi(std::string(n).c_str()) > 53))
+                    throw fault("BYDAY=" + val + ": \"" + item +
+                                "\" is out of range (1 to 53, or -53 to -1 before the weekday)");
             }
             if (listed >= ICAL_BY_DAY_SIZE) throw fault("BYDAY lists too many days");
         } else {

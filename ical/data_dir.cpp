@@ -33,12 +33,18 @@ std::string trimmed(const std::string& s) {
 // read; nothing for the others, whose run-time text says it.
 const char* unix_words(int number) {
     switch (number) {
-        case 53: return "no such file or directory";
-        case 75: return "permission denied";
-        case 70: return "read-only file system";
-        case 61: return "no space left on device";
-        case 57: return "input/output error";
-        default: return nullptr;
+        case 53:
+            return "no such file or directory";
+        case 75:
+            return "permission denied";
+        case 70:
+            return "read-only file system";
+        case 61:
+            return "no space left on device";
+        case 57:
+            return "input/output error";
+        default:
+            return nullptr;
     }
 }
 

@@ -2,8 +2,8 @@
 // warning and its texts. docs/import.md says what becomes of each form and why.
 #include "ical/event_in.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "ical/recurrence_in.h"
@@ -365,7 +365,8 @@ void note_days(icalcomponent* event, bool todo, icaltimetype start, const icalti
     std::string note;
     if (out.rem.kind == "OT") {
         const DateTexts until = SER2DATE(out.rem.date + days - 1, DATEFMT_US);
-        note = "until " + std::string(MONTH_ABBR[until.month - 1]) + " " + std::to_string(until.day);
+        note =
+            "until " + std::string(MONTH_ABBR[until.month - 1]) + " " + std::to_string(until.day);
         if (until.year != SER2DATE(out.rem.date, DATEFMT_US).year)
             note += ", " + std::to_string(until.year);
     } else {

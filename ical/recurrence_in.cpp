@@ -172,20 +172,18 @@ icalrecurrencetype normalised(icalrecurrencetype r) {
         every_month = listed;
     }
     if (every_month) {
-        const bool yearly_weekdays =
-            r.freq == ICAL_YEARLY_RECURRENCE && !array_empty(r.by_day) &&
-            array_empty(r.by_month_day) && array_empty(r.by_year_day) &&
-            array_empty(r.by_week_no) && array_empty(r.by_set_pos);
+        const bool yearly_weekdays = r.freq == ICAL_YEARLY_RECURRENCE && !array_empty(r.by_day) &&
+                                     array_empty(r.by_month_day) && array_empty(r.by_year_day) &&
+                                     array_empty(r.by_week_no) && array_empty(r.by_set_pos);
         if (r.freq == ICAL_MONTHLY_RECURRENCE || yearly_weekdays) {
             if (yearly_weekdays) r.freq = ICAL_MONTHLY_RECURRENCE;
             r.by_month[0] = ICAL_RECURRENCE_ARRAY_MAX;
         }
     }
-    const bool no_by_part = array_empty(r.by_second) && array_empty(r.by_minute) &&
-                            array_empty(r.by_hour) && array_empty(r.by_day) &&
-                            array_empty(r.by_month_day) && array_empty(r.by_year_day) &&
-                            array_empty(r.by_week_no) && array_empty(r.by_month) &&
-                            array_empty(r.by_set_pos);
+    const bool no_by_part =
+        array_empty(r.by_second) && array_empty(r.by_minute) && array_empty(r.by_hour) &&
+        array_empty(r.by_day) && array_empty(r.by_month_day) && array_empty(r.by_year_day) &&
+        array_empty(r.by_week_no) && array_empty(r.by_month) && array_empty(r.by_set_pos);
     if (r.freq == ICAL_DAILY_RECURRENCE && no_by_part && r.interval % 7 == 0) {
         r.freq = ICAL_WEEKLY_RECURRENCE;
         r.interval = static_cast<short>(r.interval / 7);
@@ -218,7 +216,9 @@ std::time_t zone_moment(icaltimetype t, const icaltimezone* zone) {
     const std::time_t guess = icaltime_as_timet_with_zone(t, zone);
     if (zone == icaltimezone_get_utc_timezone()) return guess;
     auto* z = const_cast<icaltimezone*>(zone);
-    auto wall_at = [&](std::time_t u) { return wall_seconds(icaltime_from_timet_with_zone(u, 0, z)); };
+    auto wall_at = [&](std::time_t u) {
+        return wall_seconds(icaltime_from_timet_with_zone(u, 0, z));
+    };
     const std::time_t wall = wall_seconds(t);
     constexpr std::time_t HALF_DAY = 12 * 3600;
     const std::time_t before = wall_at(guess - HALF_DAY) - (guess - HALF_DAY);
@@ -417,8 +417,8 @@ std::optional<icaltimetype> sparse_next(icalcomponent* event, const SparseRule& 
                                         double today_serial, std::string& why) {
     const icalrecurrencetype& r = sparse.rule;
     const long long n = sparse.interval;
-    const char* unit = r.freq == ICAL_DAILY_RECURRENCE    ? "days"
-                       : r.freq == ICAL_WEEKLY_RECURRENCE ? "weeks"
+    const char* unit = r.freq == ICAL_DAILY_RECURRENCE     ? "days"
+                       : r.freq == ICAL_WEEKLY_RECURRENCE  ? "weeks"
                        : r.freq == ICAL_MONTHLY_RECURRENCE ? "months"
                        : r.freq == ICAL_YEARLY_RECURRENCE  ? "years"
                                                            : nullptr;
@@ -455,7 +455,8 @@ std::optional<icaltimetype> sparse_next(icalcomponent* event, const SparseRule& 
             civil_from_days(days_from_civil(start.year, start.month, start.day) + j * step, y,
                             t.month, t.day);
         } else {
-            const long long months = (start.month - 1) + j * (r.freq == ICAL_MONTHLY_RECURRENCE ? n : n * 12);
+            const long long months =
+                (start.month - 1) + j * (r.freq == ICAL_MONTHLY_RECURRENCE ? n : n * 12);
             y = start.year + months / 12;
             t.month = static_cast<int>(months % 12) + 1;
         }

@@ -330,9 +330,8 @@ TEST_F(ImportEvent, TextsBecomeCodePage437CutToTheirFields) {
 // wherever it stands; one before the end or before a to-do's DUE is a time before the
 // reminder's own.
 TEST_F(ImportEvent, TheFirstAlarmMemoraCanHoldIsTheWarning) {
-    const std::vector<std::string> ABSOLUTE = {"BEGIN:VALARM", "ACTION:AUDIO",
-                                               "TRIGGER;VALUE=DATE-TIME:19760401T005545Z",
-                                               "END:VALARM"};
+    const std::vector<std::string> ABSOLUTE = {
+        "BEGIN:VALARM", "ACTION:AUDIO", "TRIGGER;VALUE=DATE-TIME:19760401T005545Z", "END:VALARM"};
     const auto alarm = [](const std::string& trigger) {
         return std::vector<std::string>{"BEGIN:VALARM", "ACTION:DISPLAY", trigger, "END:VALARM"};
     };

@@ -106,17 +106,23 @@ TEST(ParseCalendar, RefusesEachMalformedFileNamingTheLine) {
 // What Google, Apple, Windows programs and calcurse write, and RFC 5545 allows or plainly
 // means: empty text values, a byte order mark, lower-case names, durations without their T.
 TEST(ParseCalendar, ReadsWhatCalendarProgramsWrite) {
-    const std::string text = "\xEF\xBB\xBF" + ics({"BEGIN:VCALENDAR", "VERSION:2.0", "X-WR-CALDESC:",
-                                                  "BEGIN:VEVENT", "UID:a", "dtstart:20270105T093000",
-                                                  "DESCRIPTION:", "LOCATION:", "SUMMARY:", "URL:",
-                                                  "CATEGORIES:", "X-APPLE-STRUCTURED-LOCATION:",
-                                                  "BEGIN:VALARM", "ACTION:DISPLAY", "TRIGGER:-P300S",
-                                                  "END:VALARM", "BEGIN:VALARM", "ACTION:DISPLAY",
-                                                  "TRIGGER:-p1dt2h", "END:VALARM", "END:VEVENT",
-                                                  "BEGIN:VEVENT", "UID:b", "DTSTART:20270106T093000",
-                                                  "DURATION:PT1H", "BEGIN:VALARM", "ACTION:DISPLAY",
-                                                  "TRIGGER:-P1H", "END:VALARM", "END:VEVENT",
-                                                  "END:VCALENDAR"});
+    const std::string text =
+        "\xEF\xBB\xBF" + ics({"BEGIN:VCALENDAR", "VERSION:2.0",
+                              "X-WR-CALDESC:",   "BEGIN:VEVENT",
+                              "UID:a",           "dtstart:20270105T093000",
+                              "DESCRIPTION:",    "LOCATION:",
+                              "SUMMARY:",        "URL:",
+                              "CATEGORIES:",     "X-APPLE-STRUCTURED-LOCATION:",
+                              "BEGIN:VALARM",    "ACTION:DISPLAY",
+                              "TRIGGER:-P300S",  "END:VALARM",
+                              "BEGIN:VALARM",    "ACTION:DISPLAY",
+                              "TRIGGER:-p1dt2h", "END:VALARM",
+                              "END:VEVENT",      "BEGIN:VEVENT",
+                              "UID:b",           "DTSTART:20270106T093000",
+                              "DURATION:PT1H",   "BEGIN:VALARM",
+                              "ACTION:DISPLAY",  "TRIGGER:-P1H",
+                              "END:VALARM",      "END:VEVENT",
+                              "END:VCALENDAR"});
     const ParsedCalendar cal = parse_calendar(text, "cal.ics");
     const auto events = cal.events();
     ASSERT_EQ(events.size(), 2u);
