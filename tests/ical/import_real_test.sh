@@ -7,7 +7,8 @@
 # (through agenda) are python-dateutil's local ones, or the event came in as one-time or
 # was skipped with its line saying why. Then what the import says about itself: the lines
 # show what is stored, a file it cannot save or output it cannot write is a failure, and a
-# new reminder file is said to be made.
+# new reminder file is said to be made. A real calcurse export (calcurse is run here) comes
+# in whole.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_SOURCE:?set by ctest}"
 fixtures="$MEMORA_SOURCE/tests/ical/fixtures/real"
@@ -84,6 +85,32 @@ check "Latin-1 bytes: printed as the '?' stored" \
 check "a terminal control (CSI) in a zone name: made harmless" grep -qF 'unknown time zone Nowhere?[2J' "$work/latin1.txt"
 check "nothing but printable text and line ends" \
     bash -c '! LC_ALL=C grep -qP "[\x00-\x09\x0b-\x1f\x7f]|\xc2[\x80-\x9f]" "$0"' "$work/latin1.txt"
+
+# ---- a real calcurse export ------------------------------------------------------------
+# calcurse (the program memora's users often come from) writes its own export, alarms as
+# -P300S among it; every event of it comes in, at python-dateutil's dates.
+cc="$work/calcurse"
+mkdir -p "$cc/data" "$cc/home" "$cc/memora"
+cat >"$cc/data/apts" <<'APTS'
+01/05/2027 @ 09:30 -> 01/05/2027 @ 10:30 {1W} !Gym
+01/07/2027 @ 17:00 -> 01/07/2027 @ 17:30 !Pick up parcel
+01/11/2027 @ 18:00 -> 01/11/2027 @ 19:00 {2W} |Choir
+01/04/2027 @ 08:00 -> 01/04/2027 @ 08:30 {1D} |Standup
+02/15/2027 [1] {1Y} Pay insurance
+03/02/2027 [1] Dentist
+APTS
+printf '[3] Fix the bike\n' >"$cc/data/todo"
+HOME="$cc/home" calcurse -D "$cc/data" -xical >"$cc/export.ics"
+check "calcurse writes its alarms without the T" grep -qx 'TRIGGER:-P300S' "$cc/export.ics"
+at UTC -C "$cc/memora" import "$cc/export.ics" >"$cc/import.txt"
+at UTC -C "$cc/memora" agenda --days "$days" --format '{isodate}|{time24}|{note1}' >"$cc/agenda.txt"
+check "calcurse's export: every event in, read as meant" \
+    grep -qx '6 added, 0 already there, 1 skipped (Personal.Dat, created)' "$cc/import.txt"
+check "calcurse's export: its alarms are warnings" \
+    grep -qx 'added: weekly from 1/5/27 9:30A, warning 5 minutes "Gym"' "$cc/import.txt"
+check "calcurse's export: python-dateutil's dates" \
+    env TZ=UTC /usr/bin/python3 "$dates_py" exact "$cc/export.ics" "${day%% *}" "$days" \
+    "$cc/import.txt" "$cc/agenda.txt"
 
 # ---- failures are failures --------------------------------------------------------------
 src="$fixtures/calcurse_export.ics"
