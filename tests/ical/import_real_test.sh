@@ -112,6 +112,31 @@ check "calcurse's export: python-dateutil's dates" \
     env TZ=UTC /usr/bin/python3 "$dates_py" exact "$cc/export.ics" "${day%% *}" "$days" \
     "$cc/import.txt" "$cc/agenda.txt"
 
+# ---- as kind as khal to a file's end ------------------------------------------------------
+# A file without END:VCALENDAR, and one with blank lines after it: khal (with a
+# configuration and calendar of its own) and memora-ical accept and refuse the same ones.
+kh="$work/khal"
+mkdir -p "$kh/cal" "$kh/memora"
+cat >"$kh/khal.conf" <<CONF
+[calendars]
+[[c]]
+path = $kh/cal
+[sqlite]
+path = $kh/khal.db
+[locale]
+local_timezone = UTC
+default_timezone = UTC
+CONF
+body='BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:end-%s\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20270105T093000\r\nSUMMARY:Ends %s\r\nEND:VEVENT\r\n'
+printf "$body" noend noend >"$kh/noend.ics"
+{ printf "$body" blank blank; printf 'END:VCALENDAR\r\n\r\n\r\n'; } >"$kh/blank.ics"
+for f in noend blank; do
+    khal_ok=0 ours_ok=0
+    TZ=UTC HOME="$kh" khal -c "$kh/khal.conf" import --batch "$kh/$f.ics" >/dev/null 2>&1 && khal_ok=1
+    at UTC -C "$kh/memora" import "$kh/$f.ics" >/dev/null 2>&1 && ours_ok=1
+    check "$f.ics: accepted or refused as khal does (khal $khal_ok, memora-ical $ours_ok)" [ "$khal_ok" = "$ours_ok" ]
+done
+
 # ---- failures are failures --------------------------------------------------------------
 src="$fixtures/calcurse_export.ics"
 # to_full ARGS... : memora-ical with its standard output on a full disk ends with status 1.
