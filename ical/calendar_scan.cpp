@@ -199,7 +199,7 @@ bool weekday_name(std::string_view s) {
     return false;
 }
 
-// Checks every number of an RRULE (or EXRULE) value and gives libical a text it holds:
+// Checks every number of an RRULE value and gives libical a text it holds:
 // an INTERVAL past its 16 bits is kept in `cl.interval` and handed over as 1, a COUNT past
 // an int as the largest int (no rule reaches that within 1980-2079 at a daily pace or
 // slower, and faster ones are never looked through). Throws ScanFault for a number with
@@ -341,7 +341,7 @@ ScannedCalendar scan_calendar(const std::string& text) {
                     note_repair(cal, "a duration without its T",
                                 line.name + ":" + value + " read as " + fixed, line.line);
             }
-            if (line.name == "RRULE" || line.name == "EXRULE")
+            if (line.name == "RRULE")
                 line.text = line.text.substr(0, value_at) + checked_rule(line, value);
             cal.components[open.back()].properties.push_back(i);
         }

@@ -438,6 +438,10 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
     today_start.month = t.month;
     today_start.day = t.day;
 
+    // RFC 5545 dropped EXRULE; libical does not apply it, so the dates it takes away
+    // cannot be told, and the event's dates without it would be others than its own.
+    if (icalcomponent_get_first_property(event, ICAL_EXRULE_PROPERTY))
+        return skipped(out, "an EXRULE, whose left-out dates cannot be told");
     LocalStamp first = to_local(start, zone);
     if (const auto sparse = sparse_rule(cal, event)) {
         std::string why;

@@ -159,6 +159,8 @@ std::vector<DateCase> date_cases() {
          "the next occurrence is after 2079"},
         {"every 40000 days from 1950", {"DTSTART;VALUE=DATE:19500101", "RRULE:FREQ=DAILY;INTERVAL=40000"},
          H::NextOccurrence, "OT", serial(7, 8, 2059), "", "every 40000 days"},
+        {"an EXRULE, which libical does not apply", {"DTSTART:20270105T093000", "RRULE:FREQ=WEEKLY",
+         "EXRULE:FREQ=MONTHLY;BYDAY=1TU"}, H::Skipped, "", 0, "", "EXRULE"},
         {"every 40000 days with a BY part is not looked through",
          {"DTSTART;VALUE=DATE:19500101", "RRULE:FREQ=DAILY;INTERVAL=40000;BYMONTH=1"}, H::Skipped, "", 0, "",
          "too rare"},
