@@ -21,8 +21,10 @@ namespace {
 constexpr const char* USAGE =
     "Usage: memora-ical [-C DIR] [-f NAME] import [--dry-run] FILE.ics|-\n"
     "Adds the events and to-dos of an iCalendar file (- for standard input) to the reminder\n"
-    "file. Repeats that are one of memora's kinds keep their kind; any other repeat comes in\n"
-    "as its next occurrence, a one-time reminder. One line per event says what became of it.\n"
+    "file. Repeats that are one of memora's kinds, at the same local time, keep their kind;\n"
+    "any other repeat comes in as its next occurrence, a one-time reminder. One line per\n"
+    "event says what became of it, with note 1 as it is stored; the last line says when the\n"
+    "reminder file was created.\n"
     "\n"
     "  -n, --dry-run   say what would happen and write nothing\n"
     "  -C, --directory DIR, -f, --file NAME, -h, --help   as for every command\n";
