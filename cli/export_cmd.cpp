@@ -144,6 +144,7 @@ int export_command(CommandArgs& args) {
     if (!output.empty() && !vdir.empty()) throw UsageError{"export takes -o or --vdir, not both"};
 
     DataDir data(args.common);
+    data.require_files();
     ReminderBook book = data.load();
     std::vector<ExportedEvent> events =
         reminder_events(*book.table, book.count, data.today(), std::time(nullptr));

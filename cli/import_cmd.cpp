@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "ical/calendar_scan.h"
 #include "ical/event_in.h"
+#include "ical/text.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"
@@ -20,8 +21,10 @@ namespace {
 constexpr const char* USAGE =
     "Usage: memora-ical [-C DIR] [-f NAME] import [--dry-run] FILE.ics|-\n"
     "Adds the events and to-dos of an iCalendar file (- for standard input) to the reminder\n"
-    "file. Repeats that are one of memora's kinds keep their kind; any other repeat comes in\n"
-    "as its next occurrence, a one-time reminder. One line per event says what became of it.\n"
+    "file. Repeats that are one of memora's kinds, at the same local time, keep their kind;\n"
+    "any other repeat comes in as its next occurrence, a one-time reminder. One line per\n"
+    "event says what became of it, with note 1 as it is stored; the last line says when the\n"
+    "reminder file was created.\n"
     "\n"
     "  -n, --dry-run   say what would happen and write nothing\n"
     "  -C, --directory DIR, -f, --file NAME, -h, --help   as for every command\n";
@@ -64,7 +67,9 @@ std::string describe(const Reminder& rem, const Config& cfg) {
     s += rem.kind == "OT" ? " on " : " from ";
     s += SER2DATE(rem.date, cfg.DATEFMT).SHORTDATE;
     if (!rem.timeText.empty()) s += " " + rem.timeText;
-    if (rem.warnMinutes > 0) s += ", warning " + std::to_string(rem.warnMinutes) + " minutes";
+    if (rem.warnMinutes > 0)
+        s += ", warning " + std::to_string(rem.warnMinutes) +
+             (rem.warnMinutes == 1 ? " minute" : " minutes");
     return s;
 }
 
@@ -101,7 +106,17 @@ bool already_there(const ReminderBook& book, const std::vector<Reminder>& added,
     return false;
 }
 
-std::string quoted(const std::string& summary) { return "\"" + summary + "\""; }
+// Note 1 as memora will hold it, for the terminal.
+std::string quoted(const Reminder& rem) { return "\"" + cp437_to_utf8(rem.note1) + "\""; }
+
+std::string reminders(int n) { return std::to_string(n) + (n == 1 ? " reminder" : " reminders"); }
+
+// "line 12 (and 599 more): a duration without its T, TRIGGER:-P300S read as -PT300S".
+std::string repair_line(const Repair& r) {
+    std::string s = "read as meant: " + r.what + " (line " + std::to_string(r.line);
+    if (r.count > 1) s += " and " + std::to_string(r.count - 1) + " more";
+    return s + ": " + r.example + ")";
+}
 
 }  // namespace
 
@@ -126,11 +141,12 @@ int import_command(CommandArgs& args) {
 
     std::vector<Reminder> added;
     std::vector<std::string> report;
+    for (const Repair& r : cal.scan.repairs) report.push_back(repair_line(r));
     int skipped = 0, present = 0;
     const char* add_word = dry_run ? "would add" : "added";
     for (icalcomponent* event : cal.events()) {
         const EventImport in = event_reminder(cal, event, cfg, today);
-        const std::string title = quoted(in.summary);
+        const std::string title = quoted(in.rem);
         if (in.how == ImportHow::Skipped) {
             ++skipped;
             report.push_back("skipped (" + in.reason + "): " + title + " (line " +
@@ -157,12 +173,22 @@ int import_command(CommandArgs& args) {
     const int wanted = static_cast<int>(added.size());
     if (live + wanted > MAXSLOTS) {
         const int fit = MAXSLOTS - live;
-        throw Failure{"importing " + std::to_string(wanted) + " reminders would pass the " +
+        throw Failure{"importing " + reminders(wanted) + " would pass the " +
                       std::to_string(MAXSLOTS) + " a file holds: " + dir.active().name + " has " +
                       std::to_string(live) + ", so " + std::to_string(fit) +
                       " fit; nothing imported"};
     }
-    for (const std::string& line : report) std::printf("%s\n", line.c_str());
+    // Nothing is said to be added before the file is known to be writable.
+    const bool new_file = !dir.reminder_file_exists();
+    if (!dry_run && wanted > 0) dir.check_writable();
+    for (const std::string& line : report) std::printf("%s\n", visible(line).c_str());
+    // A report that cannot be written (a full disk) stops the import before it saves: what
+    // was added is never left unsaid.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw Failure{std::string("cannot write to standard output") +
+                      (errno ? std::string(": ") + std::strerror(errno) : "") +
+                      "; nothing imported"};
 
     if (!dry_run && wanted > 0) {
         // Squeeze the empty slots out first, so the new reminders follow the live ones;
@@ -171,10 +197,12 @@ int import_command(CommandArgs& args) {
         for (const Reminder& rem : added) (*book.table)[++book.count] = rem;
         dir.save(book);
     }
-    std::printf("%s%d %s, %d already there, %d skipped (%s)%s\n", dry_run ? "dry run: " : "",
+    const char* made = !new_file || wanted == 0 ? ""
+                       : dry_run                ? ", which would be created"
+                                                : ", created";
+    std::printf("%s%d %s, %d already there, %d skipped (%s%s)%s\n", dry_run ? "dry run: " : "",
                 wanted, dry_run ? "would be added" : "added", present, skipped,
-                dir.active().name.c_str(), dry_run ? "; nothing written" : "");
-    std::fflush(stdout);
+                dir.active().name.c_str(), made, dry_run ? "; nothing written" : "");
     return EXIT_OK;
 }
 

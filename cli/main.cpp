@@ -1,8 +1,10 @@
 // memora-ical: the reminders of a memora data directory as iCalendar, an agenda for
 // scripts, a background alarm and two-way sync with a vdir.
 //   memora-ical [-C DIR] [-f NAME] COMMAND [OPTIONS] [ARGUMENTS]
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,7 +25,7 @@ constexpr const char* USAGE =
     "Commands:\n"
     "  export [-o FILE | --vdir DIR]   the reminders as iCalendar\n"
     "  import [--dry-run] FILE.ics|-   add the events of a calendar file\n"
-    "  agenda [--days N] [--from DATE] [--ics]\n"
+    "  agenda [--days N] [--from DATE] [--format FORMAT | --json | --ics]\n"
     "                                  the reminders of the coming days, one a line\n"
     "  sync VDIR                       two-way sync with a vdir (for vdirsyncer)\n"
     "  notify [--once] [--command PROGRAM [ARG...]]\n"
@@ -46,6 +48,19 @@ constexpr Command COMMANDS[] = {
     {"export", export_command}, {"import", import_command}, {"agenda", agenda_command},
     {"sync", sync_command},     {"notify", notify_command},
 };
+
+// What a command prints goes through stdio's buffer, so a write that fails (a full disk,
+// /dev/full) may show only when the buffer is emptied at the end. Checked once, on every
+// way out (the std::exit after --help too): a command whose output was lost has failed.
+void check_standard_output() {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int err = errno;
+    if (flushed && !std::ferror(stdout)) return;
+    std::fprintf(stderr, "memora-ical: cannot write to standard output%s%s\n", err ? ": " : "",
+                 err ? std::strerror(err) : "");
+    std::_Exit(EXIT_FAILURE_STATUS);
+}
 
 int run(int argc, char** argv) {
     constexpr int OPT_VERSION = 1000;
@@ -95,6 +110,7 @@ int main(int argc, char** argv) {
     // Number texts must never take a locale's decimal comma.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    std::atexit(check_standard_output);
     try {
         return run(argc, argv);
     } catch (const UsageError& e) {

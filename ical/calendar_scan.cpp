@@ -1,7 +1,12 @@
 // The line scan of an .ics text.
 #include "ical/calendar_scan.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "ical/libical.h"
 
 namespace memora::ical {
 
@@ -99,6 +104,182 @@ std::vector<ContentLine> unfold(const std::string& text) {
     return lines;
 }
 
+// Properties whose empty value has no plain meaning (a start without a date, a rule
+// without a frequency): libical is left to refuse them, naming their line. Every other
+// empty value is an empty text, which memora reads as no text.
+bool empty_refused(const std::string& name) {
+    static constexpr const char* NEEDED[] = {
+        "DTSTART", "DTEND",        "DUE",        "DURATION",      "RRULE",
+        "EXRULE",  "RDATE",        "EXDATE",     "RECURRENCE-ID", "TRIGGER",
+        "ACTION",  "TZOFFSETFROM", "TZOFFSETTO", "TZID",          "REPEAT",
+    };
+    for (const char* n : NEEDED)
+        if (name == n) return true;
+    return false;
+}
+
+void note_repair(ScannedCalendar& cal, const std::string& what, const std::string& example,
+                 int line) {
+    for (Repair& r : cal.repairs)
+        if (r.what == what) {
+            ++r.count;
+            return;
+        }
+    cal.repairs.push_back({what, example, line, 1});
+}
+
+bool all_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// A duration as calendar programs write it, upper case: "-P300S" (calcurse) lacks the T
+// that RFC 5545 puts before hours, minutes and seconds. With an H or an S in it the
+// meaning is plain; a lone "P15M" could be months, and is left for libical to refuse.
+// Returns the repaired text, or the text itself.
+std::string repaired_duration(const std::string& value, bool& repaired) {
+    repaired = false;
+    std::string v;
+    for (char c : value) v += upper(c);
+    std::size_t at = 0;
+    if (at < v.size() && (v[at] == '+' || v[at] == '-')) ++at;
+    if (at >= v.size() || v[at] != 'P' || v.find('T') != std::string::npos) return v;
+    ++at;
+    // The date part: weeks and days.
+    std::size_t time_at = std::string::npos;
+    bool hour_or_second = false;
+    for (std::size_t i = at; i < v.size();) {
+        std::size_t j = i;
+        while (j < v.size() && v[j] >= '0' && v[j] <= '9') ++j;
+        if (j == i || j == v.size()) return v;
+        const char unit = v[j];
+        if (unit == 'H' || unit == 'M' || unit == 'S') {
+            if (time_at == std::string::npos) time_at = i;
+            if (unit != 'M') hour_or_second = true;
+        } else if ((unit != 'W' && unit != 'D') || time_at != std::string::npos) {
+            return v;
+        }
+        i = j + 1;
+    }
+    if (time_at == std::string::npos || !hour_or_second) return v;
+    repaired = true;
+    return v.substr(0, time_at) + "T" + v.substr(time_at);
+}
+
+// The range of each numeric rule part: {lowest, highest, also negative, libical's room}.
+struct PartRange {
+    const char* name;
+    int lo, hi;
+    bool negative;
+    int room;
+};
+constexpr PartRange RULE_LISTS[] = {
+    {"BYSECOND", 0, 60, false, ICAL_BY_SECOND_SIZE},
+    {"BYMINUTE", 0, 59, false, ICAL_BY_MINUTE_SIZE},
+    {"BYHOUR", 0, 23, false, ICAL_BY_HOUR_SIZE},
+    {"BYMONTHDAY", 1, 31, true, ICAL_BY_MONTHDAY_SIZE},
+    {"BYYEARDAY", 1, 366, true, ICAL_BY_YEARDAY_SIZE},
+    {"BYWEEKNO", 1, 53, true, ICAL_BY_WEEKNO_SIZE},
+    {"BYMONTH", 1, 12, false, ICAL_BY_MONTH_SIZE},
+    {"BYSETPOS", 1, 366, true, ICAL_BY_SETPOS_SIZE},
+};
+
+std::string range_text(const PartRange& r) {
+    std::string s = std::to_string(r.lo) + " to " + std::to_string(r.hi);
+    if (r.negative) s += ", or -" + std::to_string(r.hi) + " to -1";
+    return s;
+}
+
+bool weekday_name(std::string_view s) {
+    static constexpr const char* DAYS[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    for (const char* d : DAYS)
+        if (s == d) return true;
+    return false;
+}
+
+// Checks every number of an RRULE value and gives libical a text it holds:
+// an INTERVAL past its 16 bits is kept in `cl.interval` and handed over as 1, a COUNT past
+// an int as the largest int (no rule reaches that within 1980-2079 at a daily pace or
+// slower, and faster ones are never looked through). Throws ScanFault for a number with
+// no meaning.
+std::string checked_rule(ContentLine& cl, const std::string& value) {
+    const auto fault = [&](const std::string& what) {
+        return ScanFault{cl.line, cl.name + ": " + what};
+    };
+    std::string out;
+    std::size_t at = 0;
+    while (at <= value.size()) {
+        std::size_t end = value.find(';', at);
+        if (end == std::string::npos) end = value.size();
+        std::string part = value.substr(at, end - at);
+        at = end + 1;
+        const std::size_t eq = part.find('=');
+        std::string key;
+        for (std::size_t k = 0; k < (eq == std::string::npos ? part.size() : eq); ++k)
+            key += upper(part[k]);
+        const std::string val = eq == std::string::npos ? "" : part.substr(eq + 1);
+        if (key == "INTERVAL" || key == "COUNT") {
+            if (!all_digits(val) || val.find_first_not_of('0') == std::string::npos)
+                throw fault(key + "=" + val + " is not a whole number of 1 or more");
+            const std::string digits = val.substr(val.find_first_not_of('0'));
+            const long long n = digits.size() > 18 ? LLONG_MAX : std::atoll(digits.c_str());
+            if (key == "INTERVAL" && n > MAX_LIBICAL_INTERVAL) {
+                cl.interval = n;
+                part = "INTERVAL=1";
+            } else if (key == "COUNT" && n > INT_MAX) {
+                part = "COUNT=" + std::to_string(INT_MAX);
+            }
+        } else if (key == "BYDAY") {
+            int listed = 0;
+            for (std::size_t i = 0; i <= val.size(); ++listed) {
+                std::size_t j = val.find(',', i);
+                if (j == std::string::npos) j = val.size();
+                std::string item;
+                for (std::size_t k = i; k < j; ++k) item += upper(val[k]);
+                i = j + 1;
+                if (item.size() < 2 ||
+                    !weekday_name(std::string_view(item).substr(item.size() - 2)))
+                    throw fault("BYDAY=" + val + " holds \"" + item + "\", not a weekday");
+                std::string_view n = std::string_view(item).substr(0, item.size() - 2);
+                if (!n.empty() && (n[0] == '+' || n[0] == '-')) n.remove_prefix(1);
+                if (!n.empty() &&
+                    (!all_digits(n) || n.size() > 2 || std::atoi(std::string(n).c_str()) < 1 ||
+                     std::atoi(std::string(n).c_str()) > 53))
+                    throw fault("BYDAY=" + val + ": \"" + item +
+                                "\" is out of range (1 to 53, or -53 to -1 before the weekday)");
+            }
+            if (listed >= ICAL_BY_DAY_SIZE) throw fault("BYDAY lists too many days");
+        } else {
+            for (const PartRange& r : RULE_LISTS) {
+                if (key != r.name) continue;
+                int listed = 0;
+                for (std::size_t i = 0; i <= val.size(); ++listed) {
+                    std::size_t j = val.find(',', i);
+                    if (j == std::string::npos) j = val.size();
+                    std::string_view item = std::string_view(val).substr(i, j - i);
+                    i = j + 1;
+                    bool minus = false;
+                    if (!item.empty() && (item[0] == '+' || item[0] == '-')) {
+                        minus = item[0] == '-';
+                        item.remove_prefix(1);
+                    }
+                    const int n = all_digits(item) && item.size() <= 4
+                                      ? std::atoi(std::string(item).c_str())
+                                      : -1;
+                    if (n < r.lo || n > r.hi || (minus && (!r.negative || n == 0)))
+                        throw fault(key + "=" + val + " is out of range (" + range_text(r) + ")");
+                }
+                if (listed >= r.room) throw fault(key + " lists too many values");
+            }
+        }
+        if (!out.empty()) out += ';';
+        out += part;
+    }
+    return out;
+}
+
 }  // namespace
 
 ScannedCalendar scan_calendar(const std::string& text) {
@@ -106,7 +287,9 @@ ScannedCalendar scan_calendar(const std::string& text) {
         throw ScanFault{
             1, "the file is larger than " + std::to_string(MAX_CALENDAR_BYTES >> 20) + " MiB"};
     ScannedCalendar cal;
-    cal.lines = unfold(text);
+    // Windows programs begin a UTF-8 text with a byte order mark, which is no character.
+    const std::string_view BOM = "\xEF\xBB\xBF";
+    cal.lines = unfold(text.starts_with(BOM) ? text.substr(BOM.size()) : text);
     if (cal.lines.empty()) throw ScanFault{1, "the file is empty"};
     std::vector<std::size_t> open;  // indexes into cal.components
     int last_line = 1;
@@ -143,6 +326,23 @@ ScannedCalendar scan_calendar(const std::string& text) {
                     cl.line, i == 0
                                  ? "not an iCalendar file (it does not begin with BEGIN:VCALENDAR)"
                                  : cl.name + " outside BEGIN:VCALENDAR ... END:VCALENDAR"};
+            ContentLine& line = cal.lines[i];
+            const std::string value = line.text.substr(value_at);
+            if (value.empty() && !empty_refused(line.name)) {
+                line.empty = true;
+                continue;
+            }
+            if (line.name == "TRIGGER" || line.name == "DURATION") {
+                bool repaired = false;
+                const std::string fixed = repaired_duration(value, repaired);
+                // Any case is allowed ("-pt15m"), but libical reads upper case only.
+                if (fixed != value) line.text = line.text.substr(0, value_at) + fixed;
+                if (repaired)
+                    note_repair(cal, "a duration without its T",
+                                line.name + ":" + value + " read as " + fixed, line.line);
+            }
+            if (line.name == "RRULE")
+                line.text = line.text.substr(0, value_at) + checked_rule(line, value);
             cal.components[open.back()].properties.push_back(i);
         }
     }
@@ -154,6 +354,7 @@ ScannedCalendar scan_calendar(const std::string& text) {
     }
     cal.unfolded.reserve(text.size());
     for (const ContentLine& cl : cal.lines) {
+        if (cl.empty) continue;
         cal.unfolded += cl.text;
         cal.unfolded += "\r\n";
     }

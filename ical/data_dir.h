@@ -42,9 +42,22 @@ class DataDir {
     // Today's day serial from the local date (the clock is read once, when asked first).
     double today();
 
+    // For the commands that only read (export, agenda): Failure when -f named a reminder
+    // file that is not there, or when the directory holds none of memora's files (its four
+    // reminder files, ActFile.Dat, MEMORA.CFG), which is a wrong -C or MEMORA_DIR rather
+    // than an empty calendar. A command that may create the file (import, a first sync)
+    // does not call it and says so with reminder_file_exists().
+    void require_files();
+    // Whether the active reminder file is there.
+    bool reminder_file_exists();
+
     // The active reminder file; a missing file is an empty book, a damaged one a Failure
-    // naming the file and the fault (nothing is ever written over a file that failed).
+    // naming the file, the line where it went wrong and the fault (nothing is ever
+    // written over a file that failed).
     ReminderBook load();
+    // Failure unless a file can be saved in the directory now (a new file is made there and
+    // removed): so that a command says nothing was added before it finds it cannot save.
+    void check_writable();
     // Takes memora's run lock for a command that writes; Failure "memora is running in
     // DIR" while memora (or another writing command) holds it. Reading needs no lock.
     void lock_for_writing();
@@ -59,9 +72,11 @@ class DataDir {
     Config cfg_;
     std::optional<double> today_;
     std::unique_ptr<platform::RunLock> lock_;
+    bool common_file_ = false;  // -f named the reminder file
 };
 
-// "cannot read Personal.Dat: run-time error 62 (INPUT PAST END)".
+// "cannot read Personal.Dat: run-time error 62 (INPUT PAST END)"; "cannot write
+// Personal.Dat: run-time error 75 (PATH/FILE ACCESS ERROR): permission denied".
 std::string file_failure(const std::string& what, const std::string& name, int number);
 
 }  // namespace memora::ical

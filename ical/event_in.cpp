@@ -2,6 +2,7 @@
 // warning and its texts. docs/import.md says what becomes of each form and why.
 #include "ical/event_in.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -38,11 +39,14 @@ std::string plain_punctuation(const std::string& utf8) {
 // of the text (a TAB, a stray CR) becomes a blank; the glyphs of the bytes below 32 (a
 // smiley, an arrow) are those bytes, as memora shows them, except the two that would end
 // the file's line, which become '?'.
-std::string note_text(const std::string& utf8, bool& lossy) {
+std::string note_text(const std::string& utf8, bool& lossy, bool& controls) {
     std::string clean = plain_punctuation(utf8);
     for (char& c : clean) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) c = ' ';
+        if (u < 32 || u == 127) {
+            controls |= c == '\n' || c == '\r';
+            c = ' ';
+        }
     }
     std::string text = utf8_to_cp437(clean, &lossy);
     for (char& c : text) {
@@ -82,8 +86,79 @@ icaltimezone* find_zone(icalcomponent* event, const char* tzid) {
     return nullptr;
 }
 
-// The warning minutes from the first DISPLAY or AUDIO alarm, for a reminder with a time.
-std::int16_t warning_minutes(icalcomponent* event, bool timed, std::vector<std::string>& remarks) {
+// The zone of a date-time property: UTC, its TZID's, or none (floating or a date); false
+// for a TZID that names no zone.
+bool zone_of(icalcomponent* event, icalproperty* p, icaltimetype t, const icaltimezone*& zone) {
+    zone = nullptr;
+    if (t.is_date) return true;
+    if (icaltime_is_utc(t)) {
+        zone = icaltimezone_get_utc_timezone();
+        return true;
+    }
+    icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    if (!tzid || !icalparameter_get_tzid(tzid)) return true;
+    zone = find_zone(event, icalparameter_get_tzid(tzid));
+    return zone != nullptr;
+}
+
+// The moment of a date-time property, in seconds (a floating one as if it were UTC, which
+// keeps differences between floating times right).
+std::optional<long long> moment_of(icalcomponent* event, icalproperty* p, icaltimetype t) {
+    const icaltimezone* zone = nullptr;
+    if (icaltime_is_null_time(t) || !zone_of(event, p, t, zone)) return std::nullopt;
+    if (!zone) zone = icaltimezone_get_utc_timezone();
+    return static_cast<long long>(icaltime_as_timet_with_zone(t, zone));
+}
+
+// Where an alarm's RELATED=START and RELATED=END point, in seconds from the reminder's own
+// moment (a VEVENT's start, a to-do's DUE, else its start); nothing where there is no
+// such point.
+struct AlarmPoints {
+    std::optional<long long> start, end;
+};
+
+AlarmPoints alarm_points(icalcomponent* event, bool todo) {
+    AlarmPoints points;
+    icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    icalproperty* due = todo ? icalcomponent_get_first_property(event, ICAL_DUE_PROPERTY) : nullptr;
+    if (todo && due) {
+        // The to-do's moment is its DUE, which RELATED=END names; RELATED=START is its
+        // DTSTART, or the DUE when it has none (then nothing else can be meant).
+        points.end = 0;
+        points.start = 0;
+        if (dtstart) {
+            const auto s = moment_of(event, dtstart, icalproperty_get_dtstart(dtstart));
+            const auto d = moment_of(event, due, icalproperty_get_due(due));
+            points.start = s && d ? std::optional<long long>(*s - *d) : std::nullopt;
+        }
+        return points;
+    }
+    points.start = 0;
+    if (todo) return points;
+    // A VEVENT's end: DTEND, or DTSTART plus DURATION.
+    icalproperty* dtend = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+    icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+    if (dtend && dtstart) {
+        const auto s = moment_of(event, dtstart, icalproperty_get_dtstart(dtstart));
+        const auto e = moment_of(event, dtend, icalproperty_get_dtend(dtend));
+        if (s && e) points.end = *e - *s;
+    } else if (duration) {
+        points.end = icaldurationtype_as_int(icalproperty_get_duration(duration));
+    } else {
+        points.end = 0;  // no end: the event is its start
+    }
+    return points;
+}
+
+// The warning minutes from the first DISPLAY or AUDIO alarm memora can hold: one before
+// the reminder's time, at a fixed distance from it. Apple puts an absolute-time alarm
+// first and the ordinary one second, so later alarms are looked at too; each one left out
+// is said.
+std::int16_t warning_minutes(icalcomponent* event, bool timed, bool todo,
+                             std::vector<std::string>& remarks) {
+    const AlarmPoints points = alarm_points(event, todo);
+    std::optional<long long> taken;
+    int more = 0;
     for (icalcomponent* a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
         icalproperty* action = icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY);
@@ -94,46 +169,59 @@ std::int16_t warning_minutes(icalcomponent* event, bool timed, std::vector<std::
             remarks.push_back("alarm left out: memora warns only ahead of a time");
             return 0;
         }
+        if (taken) {
+            ++more;
+            continue;
+        }
         icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
-        if (!trigger) return 0;
+        if (!trigger) continue;
         const icaltriggertype t = icalproperty_get_trigger(trigger);
         icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+        const bool from_end = related && icalparameter_get_related(related) == ICAL_RELATED_END;
         if (!icaltime_is_null_time(t.time)) {
             remarks.push_back("alarm left out: one at a fixed time cannot be kept");
-            return 0;
+            continue;
         }
-        if (related && icalparameter_get_related(related) == ICAL_RELATED_END) {
-            remarks.push_back("alarm left out: one before the end cannot be kept");
-            return 0;
+        const std::optional<long long> point = from_end ? points.end : points.start;
+        if (!point) {
+            remarks.push_back(from_end ? "alarm left out: one before an end the event lacks"
+                                       : "alarm left out: one before a start the to-do lacks");
+            continue;
         }
-        const int seconds = icaldurationtype_as_int(t.duration);
+        const long long seconds = *point + icaldurationtype_as_int(t.duration);
         if (seconds >= 0) {
             remarks.push_back("alarm left out: memora warns only ahead of the time");
-            return 0;
+            continue;
         }
-        const long long minutes = (-static_cast<long long>(seconds) + 59) / 60;
-        if (minutes > MAX_WARNING) {
-            remarks.push_back("warning cut from " + std::to_string(minutes) + " to 999 minutes");
-            return MAX_WARNING;
-        }
-        return static_cast<std::int16_t>(minutes);
+        taken = -seconds;
     }
-    return 0;
+    if (more > 0)
+        remarks.push_back(std::to_string(more) + (more == 1 ? " more alarm" : " more alarms") +
+                          " left out: a reminder has one warning");
+    if (!taken) return 0;
+    const long long minutes = (*taken + 59) / 60;
+    if (minutes > MAX_WARNING) {
+        remarks.push_back("warning cut from " + std::to_string(minutes) + " to 999 minutes");
+        return MAX_WARNING;
+    }
+    return static_cast<std::int16_t>(minutes);
 }
 
 // Note 1 from the SUMMARY, notes 2 and 3 from the first two lines of the DESCRIPTION. A
 // description of one long line (as web calendars write a paragraph) is wrapped onto both
 // at a blank, so its words are kept rather than cut.
 void put_texts(icalcomponent* event, EventImport& out) {
-    bool lossy = false;
+    bool lossy = false, controls = false;
     const char* summary = icalcomponent_get_summary(event);
     out.summary = summary ? summary : "";
-    std::string note1 = note_text(out.summary, lossy);
+    std::string note1 = note_text(out.summary, lossy, controls);
     // The marker is memora's own, put back below by the rule of the add dialogue.
     if (note1.ends_with(MOREMARK)) note1.resize(note1.size() - MOREMARK.size());
     if (note1.find_first_not_of(' ') == std::string::npos) {
         note1 = "(no title)";
-        out.remarks.push_back("no SUMMARY: note 1 reads \"(no title)\"");
+        // memora's editor refuses an empty note 1; what calendar programs show for such an
+        // event is this.
+        out.remarks.push_back("no title (SUMMARY empty or missing): note 1 reads \"(no title)\"");
     }
     note1 = cut(note1, NOTE1_PLACES, "note 1", out.remarks);
 
@@ -146,7 +234,7 @@ void put_texts(icalcomponent* event, EventImport& out) {
             const std::size_t nl = d.find('\n', at);
             std::string line = d.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(note_text(line, lossy));
+            lines.push_back(note_text(line, lossy, controls));
             if (nl == std::string::npos) break;
             at = nl + 1;
         }
@@ -169,6 +257,7 @@ void put_texts(icalcomponent* event, EventImport& out) {
         if (lines.size() > 2) out.remarks.push_back("description lines after the second left out");
     }
     if (lossy) out.remarks.push_back("characters a reminder cannot hold became '?'");
+    if (controls) out.remarks.push_back("a line break in note 1 became a blank");
     out.rem.note1 = note2.empty() ? note1 : note1 + MOREMARK;
     out.rem.note2 = note2;
     out.rem.note3 = note3;
@@ -183,6 +272,124 @@ void put_time(const LocalStamp& when, const Config& cfg, EventImport& out) {
     }
     out.rem.timeFraction = static_cast<float>(when.minutes) / 1440.0f;
     out.rem.timeText = time_text(out.rem.timeFraction, cfg.TIMEFMT);
+}
+
+// The event's RRULE when its INTERVAL is past libical's (the scan kept the number).
+std::optional<SparseRule> sparse_rule(const ParsedCalendar& cal, icalcomponent* event) {
+    const auto found = cal.scanned.find(event);
+    if (found == cal.scanned.end()) return std::nullopt;
+    int rules = 0;
+    std::optional<SparseRule> sparse;
+    for (std::size_t i : cal.scan.components[found->second].properties) {
+        const ContentLine& line = cal.scan.lines[i];
+        if (line.name != "RRULE") continue;
+        ++rules;
+        if (line.interval > 0 && !sparse) sparse = SparseRule{{}, line.interval, true};
+    }
+    if (!sparse) return std::nullopt;
+    // libical keeps the RRULEs in the file's order; the sparse one is found by its INTERVAL
+    // of 1 among them only when it is alone, which is all that is counted here.
+    sparse->alone = rules == 1;
+    icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (p) sparse->rule = icalproperty_get_rrule(p);
+    return sparse;
+}
+
+constexpr int CHECKED_DAYS = 731;  // two years, a leap day included
+
+// Empty when the dates a kind gives over the next two years, from the reminder's date, are
+// exactly the event's local dates, each at the local minute of the first of them (which
+// `timing` is set to); else what differs, for the import's line.
+std::string series_differs(icalcomponent* event, icaltimetype start, const icaltimezone* zone,
+                           const Reminder& rem, double today, LocalStamp& timing) {
+    const double last = std::min(today + CHECKED_DAYS - 1, DATE2SER(12, 31, 2079));
+    std::vector<LocalStamp> theirs;
+    if (!local_occurrences(event, start, zone, today, last, theirs))
+        return "repeats too many to look through";
+    std::vector<double> ours;
+    Reminder step = rem;
+    while (step.date <= last) {
+        if (step.date >= today) ours.push_back(step.date);
+        const double next = next_date(step.date + 1, step);
+        if (next <= step.date) break;
+        step.date = next;
+    }
+    bool same = theirs.size() == ours.size();
+    for (std::size_t i = 0; same && i < ours.size(); ++i)
+        same = window_serial(theirs[i]) == ours[i];
+    if (!same)
+        return zone && zone != icaltimezone_get_utc_timezone()
+                   ? "dates that the time zone moves to other days here"
+                   : "dates that its kind would not give here";
+    if (theirs.empty() || !timing.timed) return "";
+    for (const LocalStamp& o : theirs)
+        if (o.minutes != theirs.front().minutes) return "times that daylight saving moves here";
+    timing.minutes = theirs.front().minutes;
+    return "";
+}
+
+constexpr const char* MONTH_ABBR[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// An event of several days: memora holds its first day; what it lasts goes into the first
+// free detail note ("until Jan 10"; "for 5 days" for a repeat, whose later ones end on other
+// dates), and the line says so.
+void note_days(icalcomponent* event, bool todo, icaltimetype start, const icaltimezone* zone,
+               EventImport& out) {
+    if (todo) return;
+    icalproperty* dtend = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+    icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+    if (!dtend && !duration) return;
+    const LocalStamp first = to_local(start, zone);
+    LocalStamp end;
+    if (dtend) {
+        const icaltimetype e = icalproperty_get_dtend(dtend);
+        const icaltimezone* end_zone = nullptr;
+        if (icaltime_is_null_time(e) || !zone_of(event, dtend, e, end_zone)) return;
+        end = to_local(e, end_zone);
+        end.timed = !e.is_date;
+    } else {
+        icaltimetype e = icaltime_add(start, icalproperty_get_duration(duration));
+        end = to_local(e, zone);
+        end.timed = !start.is_date;
+    }
+    // The end is the first moment after the event: an all-day end date, or a time at
+    // midnight, is the day after its last day.
+    const auto begin_serial = date_serial(first.month, first.day, first.year);
+    auto end_serial = date_serial(end.month, end.day, end.year);
+    if (!begin_serial || !end_serial) return;
+    double last_day = *end_serial;
+    if (!end.timed || end.minutes == 0) last_day -= 1;
+    const int days = static_cast<int>(last_day - *begin_serial) + 1;
+    if (days < 2) return;
+    std::string note;
+    if (out.rem.kind == "OT") {
+        const DateTexts until = SER2DATE(out.rem.date + days - 1, DATEFMT_US);
+        note =
+            "until " + std::string(MONTH_ABBR[until.month - 1]) + " " + std::to_string(until.day);
+        if (until.year != SER2DATE(out.rem.date, DATEFMT_US).year)
+            note += ", " + std::to_string(until.year);
+    } else {
+        note = "for " + std::to_string(days) + " days";
+    }
+    std::string where;
+    if (out.rem.note2.empty()) {
+        out.rem.note2 = note;
+        out.rem.note1 += MOREMARK;
+        where = "; note 2 reads \"" + note + "\"";
+    } else if (out.rem.note3.empty()) {
+        out.rem.note3 = note;
+        where = "; note 3 reads \"" + note + "\"";
+    }
+    out.remarks.push_back("lasts " + std::to_string(days) +
+                          " days: memora shows its first day only" + where);
+}
+
+// What every reminder that comes in gets last: its warning, and what a multi-day event lasts.
+void finish(icalcomponent* event, bool todo, icaltimetype start, const icaltimezone* zone,
+            EventImport& out) {
+    out.rem.warnMinutes = warning_minutes(event, out.rem.timeFraction != 0, todo, out.remarks);
+    note_days(event, todo, start, zone, out);
 }
 
 EventImport skipped(EventImport out, const std::string& reason) {
@@ -231,17 +438,27 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
     today_start.month = t.month;
     today_start.day = t.day;
 
+    // RFC 5545 dropped EXRULE; libical does not apply it, so the dates it takes away
+    // cannot be told, and the event's dates without it would be others than its own.
+    if (icalcomponent_get_first_property(event, ICAL_EXRULE_PROPERTY))
+        return skipped(out, "an EXRULE, whose left-out dates cannot be told");
     LocalStamp first = to_local(start, zone);
+    if (const auto sparse = sparse_rule(cal, event)) {
+        std::string why;
+        const auto next = sparse_next(event, *sparse, start, zone, today, why);
+        if (!next) return skipped(out, why);
+        const LocalStamp when = to_local(*next, zone);
+        out.how = ImportHow::NextOccurrence;
+        out.reason = why;
+        out.rem.kind = "OT";
+        out.rem.date = *window_serial(when);
+        put_time(when, cfg, out);
+        finish(event, todo, start, zone, out);
+        return out;
+    }
     std::string why;
     std::optional<icaltimetype> off_rule;
     std::string kind = exact_kind(event, start, today_start, off_rule, why);
-    // A repeat is counted in its own zone's days; moved to another local day, a monthly or
-    // last-weekday rule would fall on other dates here.
-    if (!kind.empty() && kind != "OT" &&
-        (first.year != start.year || first.month != start.month || first.day != start.day)) {
-        kind.clear();
-        why = "repeats that the time zone moves to another day";
-    }
 
     if (!kind.empty() && off_rule) {
         // memora's first date comes before the rule's start: the kind holds the event only
@@ -268,7 +485,6 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
         out.rem.date = *first_serial;
         put_time(first, cfg, out);
     } else if (!kind.empty()) {
-        out.how = ImportHow::Exact;
         out.rem.kind = kind;
         if (first_serial) {
             // From its first date on as memora itself moves it, so the date shown is the one
@@ -286,8 +502,20 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
         }
         if (SER2DATE(out.rem.date, DATEFMT_US).year > 2079)
             return skipped(out, "no date to come within 2079");
-        put_time(first, cfg, out);
-    } else {
+        // The kind is the event only if its dates to come are the kind's, each at the one
+        // local time a reminder has: a zone's daylight saving, or its offset moving the
+        // dates to other days here, can break that where the rule itself is a kind.
+        LocalStamp timing = first;
+        why = series_differs(event, start, zone, out.rem, today, timing);
+        if (why.empty()) {
+            out.how = ImportHow::Exact;
+            put_time(timing, cfg, out);
+        } else {
+            kind.clear();
+            out.rem.kind.clear();
+        }
+    }
+    if (kind.empty()) {
         std::string none;
         const auto next = next_occurrence(event, start, zone, today, none);
         if (!next) return skipped(out, why + "; " + none);
@@ -298,7 +526,7 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
         out.rem.date = *window_serial(when);
         put_time(when, cfg, out);
     }
-    out.rem.warnMinutes = warning_minutes(event, out.rem.timeFraction != 0, out.remarks);
+    finish(event, todo, start, zone, out);
     return out;
 }
 

@@ -20,17 +20,19 @@ std::vector<Occurrence> occurrences_in_range(ReminderBook& book, double today, d
     std::vector<Occurrence> list;
     for (int i = 1; i <= book.count; ++i) {
         const Reminder& rem = (*book.table)[i];
-        if (rem.date < 1 || rem.status == "TD") continue;
+        if (rem.date < 1) continue;
         const bool copy = rem.warnMinutes >= PASTMARK;
+        const bool hidden = rem.status == "TD";  // its own date only; memora brings it back after
         if (copy || !is_repeating_kind(rem.kind)) {
-            if (rem.date >= first && rem.date <= last) list.push_back({rem.date, &rem});
+            if (!hidden && rem.date >= first && rem.date <= last) list.push_back({rem.date, &rem});
             continue;
         }
         // Each later date is the one the next update pass would give, counted from the
         // day after the previous occurrence.
         Reminder step = rem;
         while (step.date <= last) {
-            if (step.date >= first) list.push_back({step.date, &rem});
+            if (step.date >= first && !(hidden && step.date == rem.date))
+                list.push_back({step.date, &rem});
             const double next = next_date(step.date + 1, step);
             if (next <= step.date) break;  // no rule moves it on
             step.date = next;

@@ -15,9 +15,10 @@ struct Occurrence {
 };
 
 // Occurrences dated first .. first + days - 1, sorted as memora sorts its table (date and
-// time of day; equal keys in table order). Temporarily deleted reminders and empty slots
-// are left out, as the main screen leaves them out; a past-occurrence copy appears on its
-// own date only. `book` is updated in place (in memory) for the day `first` or `today`,
+// time of day; equal keys in table order). Empty slots are left out; a temporarily deleted
+// reminder is left out on its own date, and a repeating one listed on its later dates, as
+// the main screen shows them once that date has passed; a past-occurrence copy appears on
+// its own date only. `book` is updated in place (in memory) for the day `first` or `today`,
 // whichever is earlier.
 std::vector<Occurrence> occurrences_in_range(ReminderBook& book, double today, double first,
                                              int days);

@@ -2,6 +2,7 @@
 // occurrence of those they do not.
 #include "ical/recurrence_in.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -159,9 +160,101 @@ bool month_days_exist(const icalrecurrencetype& r) {
     return false;
 }
 
+// A rule in the simplest form of the same dates, so forms that others write for memora's
+// kinds are judged as those kinds: a BYMONTH that lists every month limits nothing (and in
+// a yearly rule with BYDAY makes the weekdays count in each month: a monthly rule); a
+// daily rule every 7 or 14 days with no BY part is a weekly one.
+icalrecurrencetype normalised(icalrecurrencetype r) {
+    bool every_month = array_size(r.by_month, ICAL_BY_MONTH_SIZE) == 12;
+    for (int m = 1; every_month && m <= 12; ++m) {
+        bool listed = false;
+        for (int i = 0; i < 12; ++i) listed |= r.by_month[i] == m;
+        every_month = listed;
+    }
+    if (every_month) {
+        const bool yearly_weekdays = r.freq == ICAL_YEARLY_RECURRENCE && !array_empty(r.by_day) &&
+                                     array_empty(r.by_month_day) && array_empty(r.by_year_day) &&
+                                     array_empty(r.by_week_no) && array_empty(r.by_set_pos);
+        if (r.freq == ICAL_MONTHLY_RECURRENCE || yearly_weekdays) {
+            if (yearly_weekdays) r.freq = ICAL_MONTHLY_RECURRENCE;
+            r.by_month[0] = ICAL_RECURRENCE_ARRAY_MAX;
+        }
+    }
+    const bool no_by_part =
+        array_empty(r.by_second) && array_empty(r.by_minute) && array_empty(r.by_hour) &&
+        array_empty(r.by_day) && array_empty(r.by_month_day) && array_empty(r.by_year_day) &&
+        array_empty(r.by_week_no) && array_empty(r.by_month) && array_empty(r.by_set_pos);
+    if (r.freq == ICAL_DAILY_RECURRENCE && no_by_part && r.interval % 7 == 0) {
+        r.freq = ICAL_WEEKLY_RECURRENCE;
+        r.interval = static_cast<short>(r.interval / 7);
+    }
+    return r;
+}
+
 bool more_often_than_daily(const icalrecurrencetype& r) {
     return r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE ||
            r.freq == ICAL_HOURLY_RECURRENCE;
+}
+
+// The seconds of a wall-clock time counted as if it were UTC.
+std::time_t wall_seconds(icaltimetype t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    return ::timegm(&tm);
+}
+
+// The moment of a wall-clock time in `zone`. RFC 5545 3.3.5: a time that occurs twice (the
+// hour the clocks go back) is the first of the two, and one that does not exist (the hour
+// they skip) is read with the offset before the change, so 02:30 on the night Berlin goes
+// to summer time is 03:30. libical takes the later offset in both cases.
+std::time_t zone_moment(icaltimetype t, const icaltimezone* zone) {
+    const std::time_t guess = icaltime_as_timet_with_zone(t, zone);
+    if (zone == icaltimezone_get_utc_timezone()) return guess;
+    auto* z = const_cast<icaltimezone*>(zone);
+    auto wall_at = [&](std::time_t u) {
+        return wall_seconds(icaltime_from_timet_with_zone(u, 0, z));
+    };
+    const std::time_t wall = wall_seconds(t);
+    constexpr std::time_t HALF_DAY = 12 * 3600;
+    const std::time_t before = wall_at(guess - HALF_DAY) - (guess - HALF_DAY);
+    const std::time_t after = wall_at(guess + HALF_DAY) - (guess + HALF_DAY);
+    for (const std::time_t offset : {before, after})
+        if (wall_at(wall - offset) == wall) return wall - offset;
+    return wall - before;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (and back): plain arithmetic, for
+// steps far past what icaltime normalises.
+long long days_from_civil(long long y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civil_from_days(long long z, long long& y, int& m, int& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+bool no_by_part(const icalrecurrencetype& r) {
+    return array_empty(r.by_second) && array_empty(r.by_minute) && array_empty(r.by_hour) &&
+           array_empty(r.by_day) && array_empty(r.by_month_day) && array_empty(r.by_year_day) &&
+           array_empty(r.by_week_no) && array_empty(r.by_month) && array_empty(r.by_set_pos);
 }
 
 }  // namespace
@@ -178,7 +271,7 @@ LocalStamp to_local(icaltimetype t, const icaltimezone* zone) {
         s.minutes = t.is_date ? 0 : t.hour * 60 + t.minute;
         return s;
     }
-    const std::time_t utc = icaltime_as_timet_with_zone(t, zone);
+    const std::time_t utc = zone_moment(t, zone);
     std::tm local{};
     localtime_r(&utc, &local);
     s.year = local.tm_year + 1900;
@@ -229,7 +322,7 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
         why_not = "several RRULEs";
         return "";
     }
-    const icalrecurrencetype r = icalproperty_get_rrule(rules[0]);
+    const icalrecurrencetype r = normalised(icalproperty_get_rrule(rules[0]));
     const char* freq = icalrecur_freq_to_string(r.freq);
     if (r.count > 0) {
         why_not = "repeats ended by COUNT";
@@ -260,6 +353,131 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
             why_not = std::string(freq ? freq : "these") + " repeats";
             return "";
     }
+}
+
+bool local_occurrences(icalcomponent* event, icaltimetype start, const icaltimezone* zone,
+                       double from_serial, double to_serial, std::vector<LocalStamp>& out) {
+    out.clear();
+    const std::vector<icalproperty*> exdates = properties(event, ICAL_EXDATE_PROPERTY);
+    auto excluded = [&](icaltimetype t) {
+        for (icalproperty* p : exdates) {
+            const icaltimetype x = icalproperty_get_exdate(p);
+            if (x.is_date ? same_date(x, t) : icaltime_compare(x, t) == 0) return true;
+        }
+        return false;
+    };
+    std::vector<std::pair<long long, LocalStamp>> found;
+    auto take = [&](icaltimetype t) {
+        const LocalStamp local = to_local(t, zone);
+        const auto serial = window_serial(local);
+        if (!serial || *serial < from_serial || *serial > to_serial || excluded(t)) return;
+        found.emplace_back(local_key(local), local);
+    };
+    take(start);
+    for (icalproperty* p : properties(event, ICAL_RDATE_PROPERTY)) take(rdate_time(p));
+    const DateTexts from = SER2DATE(from_serial, DATEFMT_US), to = SER2DATE(to_serial, DATEFMT_US);
+    for (icalproperty* p : properties(event, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype r = icalproperty_get_rrule(p);
+        if (more_often_than_daily(r)) return false;
+        if (!month_days_exist(r)) continue;
+        icalrecur_iterator* it = icalrecur_iterator_new(r, start);
+        if (!it) continue;
+        if (r.count == 0) {
+            icaltimetype skip = start;
+            skip.year = from.year;
+            skip.month = from.month;
+            skip.day = from.day - 2;
+            skip = icaltime_normalize(skip);
+            if (icaltime_compare(skip, start) > 0) icalrecur_iterator_set_start(it, skip);
+        }
+        // Two days past the range, for any zone's offset.
+        icaltimetype stop = icaltime_null_date();
+        stop.year = to.year;
+        stop.month = to.month;
+        stop.day = to.day + 2;
+        stop = icaltime_normalize(stop);
+        int steps = 0;
+        for (; steps < MAX_STEPS; ++steps) {
+            const icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t) || icaltime_compare_date_only(t, stop) > 0) break;
+            take(t);
+        }
+        icalrecur_iterator_free(it);
+        if (steps == MAX_STEPS) return false;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (i == 0 || found[i].first != found[i - 1].first) out.push_back(found[i].second);
+    return true;
+}
+
+std::optional<icaltimetype> sparse_next(icalcomponent* event, const SparseRule& sparse,
+                                        icaltimetype start, const icaltimezone* zone,
+                                        double today_serial, std::string& why) {
+    const icalrecurrencetype& r = sparse.rule;
+    const long long n = sparse.interval;
+    const char* unit = r.freq == ICAL_DAILY_RECURRENCE     ? "days"
+                       : r.freq == ICAL_WEEKLY_RECURRENCE  ? "weeks"
+                       : r.freq == ICAL_MONTHLY_RECURRENCE ? "months"
+                       : r.freq == ICAL_YEARLY_RECURRENCE  ? "years"
+                                                           : nullptr;
+    if (!unit) {
+        why = "repeats more often than daily";
+        return std::nullopt;
+    }
+    why = "repeats every " + std::to_string(n) + " " + unit;
+    if (!no_by_part(r) || !sparse.alone) {
+        why += " with BY parts or other rules, too rare to look through";
+        return std::nullopt;
+    }
+    const std::vector<icalproperty*> exdates = properties(event, ICAL_EXDATE_PROPERTY);
+    const DateTexts today = SER2DATE(today_serial, DATEFMT_US);
+    // The step k of the first occurrence that can be today or later (two days early, for
+    // any zone's offset), then the few after it: one step is more than 89 years.
+    long long k = 0;
+    if (r.freq == ICAL_DAILY_RECURRENCE || r.freq == ICAL_WEEKLY_RECURRENCE) {
+        const long long step = n * (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+        const long long gap = days_from_civil(today.year, today.month, today.day) - 2 -
+                              days_from_civil(start.year, start.month, start.day);
+        if (gap > 0) k = gap / step;
+    } else {
+        const long long months_per = r.freq == ICAL_MONTHLY_RECURRENCE ? n : n * 12;
+        const long long gap = (today.year - start.year) * 12LL + (today.month - start.month) - 1;
+        if (gap > 0) k = gap / months_per;
+    }
+    for (long long j = k; j < k + 3; ++j) {
+        if (r.count > 0 && j >= r.count) break;
+        icaltimetype t = start;
+        long long y = 0;
+        if (r.freq == ICAL_DAILY_RECURRENCE || r.freq == ICAL_WEEKLY_RECURRENCE) {
+            const long long step = n * (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+            civil_from_days(days_from_civil(start.year, start.month, start.day) + j * step, y,
+                            t.month, t.day);
+        } else {
+            const long long months =
+                (start.month - 1) + j * (r.freq == ICAL_MONTHLY_RECURRENCE ? n : n * 12);
+            y = start.year + months / 12;
+            t.month = static_cast<int>(months % 12) + 1;
+        }
+        if (y > LAST_YEAR) {
+            why += "; the next occurrence is after " + std::to_string(LAST_YEAR);
+            return std::nullopt;
+        }
+        t.year = static_cast<int>(y);
+        // A date the month lacks (31 April, 29 February of another year) is no occurrence.
+        if (t.day > icaltime_days_in_month(t.month, t.year)) continue;
+        if (!icaltime_is_null_time(r.until) && icaltime_compare(t, r.until) > 0) break;
+        bool excluded = false;
+        for (icalproperty* p : exdates) {
+            const icaltimetype x = icalproperty_get_exdate(p);
+            excluded |= x.is_date ? same_date(x, t) : icaltime_compare(x, t) == 0;
+        }
+        const auto serial = window_serial(to_local(t, zone));
+        if (!excluded && serial && *serial >= today_serial) return t;
+    }
+    why += "; no occurrence from today on within 1980-2079";
+    return std::nullopt;
 }
 
 std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype start,

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ical/libical.h"
 
@@ -36,6 +37,29 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
 std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype start,
                                             const icaltimezone* zone, double today_serial,
                                             std::string& why_none);
+
+// The event's occurrences (its start, RRULEs and RDATEs, less its EXDATEs) whose local
+// date is from_serial .. to_serial, in time order, each once; false when they cannot all be
+// looked through (repeats more often than daily, too many steps of a rule).
+bool local_occurrences(icalcomponent* event, icaltimetype start, const icaltimezone* zone,
+                       double from_serial, double to_serial, std::vector<LocalStamp>& out);
+
+// A rule whose INTERVAL is past what libical holds (more than 89 years of days): `rule` as
+// libical read it (INTERVAL 1), the INTERVAL as written, and whether it is the event's only
+// RRULE.
+struct SparseRule {
+    icalrecurrencetype rule;
+    long long interval = 0;
+    bool alone = true;
+};
+
+// The next occurrence from today of an event repeating by such a rule, counted here
+// (start + k * INTERVAL days, weeks, months or years, within COUNT and UNTIL, less the
+// EXDATEs), or nothing. `why` says what became of it either way ("repeats every 1000000
+// days", "...; the next occurrence is after 2079"). Rules with BY parts are not counted.
+std::optional<icaltimetype> sparse_next(icalcomponent* event, const SparseRule& sparse,
+                                        icaltimetype start, const icaltimezone* zone,
+                                        double today_serial, std::string& why);
 
 // The day serial of a local date, or nothing outside memora's calendar (1980-2079).
 std::optional<double> window_serial(const LocalStamp& s);

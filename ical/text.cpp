@@ -101,4 +101,24 @@ std::string utf8_to_cp437(std::string_view text, bool* lossy) {
     return out;
 }
 
+std::string visible(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t at = i;
+        const long cp = decode_one(utf8, i);
+        if (cp < 0) {
+            out += '?';
+        } else if (cp < 32 || cp == 127) {
+            out += '^';
+            out += static_cast<char>(cp == 127 ? '?' : cp + 64);
+        } else if (cp >= 0x80 && cp < 0xA0) {
+            out += '?';  // the C1 controls
+        } else {
+            out.append(utf8, at, i - at);
+        }
+    }
+    return out;
+}
+
 }  // namespace memora::ical

@@ -14,4 +14,9 @@ std::string cp437_to_utf8(std::string_view text);
 // UTF-8 sequence) becomes '?', and `lossy`, when given, is set.
 std::string utf8_to_cp437(std::string_view text, bool* lossy = nullptr);
 
+// A text for one line of a terminal: control characters (a newline, an escape) shown as
+// ^J, ^[ and the like, and each malformed UTF-8 sequence (Latin-1 bytes) as '?', so what is
+// printed neither breaks the line nor acts on the terminal.
+std::string visible(std::string_view utf8);
+
 }  // namespace memora::ical

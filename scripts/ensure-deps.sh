@@ -8,7 +8,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 for p in cmake g++ ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev \
          tmux faketime strace cups cups-client cups-bsd cups-filters clang libclang-rt-14-dev \
          pkg-config libical-dev khal python3-dateutil vdirsyncer radicale libnotify-bin \
-         xandikos python3-caldav dbus python3-dbus python3-gi libglib2.0-dev; do
+         xandikos python3-caldav dbus python3-dbus python3-gi libglib2.0-dev calcurse; do
     have_pkg "$p" || need+=("$p")
 done
 # A target's own list, as arguments (make deb: the packaging tools).

@@ -109,6 +109,40 @@ check "--ics lists the agenda's days and titles" [ \
     "$(cd "$dir" && faketime "$day" "$ical" agenda --days 35 --ics | ics_days)" = \
     "$(text_days <<<"$long")" ]
 
+# --format and --json, for scripts: the same occurrences as the lines, field by field; JSON
+# read back by python's json.
+fmt=$(cd "$dir" && faketime "$day" "$ical" agenda --days 35 --format '{isodate}\t{time24}\t{note1}')
+check "--format: one line per occurrence" [ "$(wc -l <<<"$fmt")" -eq "$(wc -l <<<"$long")" ]
+check "--format: TAB-separated ISO date, 24-hour time and note 1 without its marker" \
+    grep -qxP '2026-12-28\t09:30\tDentist' <<<"$fmt"
+check "--format: no time, an empty field" grep -qxP '2026-12-29\t\tWeekly review' <<<"$fmt"
+check "--format: the other fields" [ "$(cd "$dir" && faketime "$day" "$ical" agenda --days 1 \
+    --format '{date} {longdate} {time} {kind} {warning} {notes} {{x}}')" = \
+    "12/28/26 Mon-Dec 28, 2026 9:30A OT 15 Dentist; Room 4 {x}
+12/28/26 Mon-Dec 28, 2026 12:30P MN 5 Board, fourth Monday {x}" ]
+check "--json: objects python reads, the same days and notes as --format" [ \
+    "$(cd "$dir" && faketime "$day" "$ical" agenda --days 35 --json | /usr/bin/python3 -c '
+import json, sys
+for line in sys.stdin:
+    o = json.loads(line)
+    print(o["date"] + "\t" + (o["time24"] or "") + "\t" + o["note1"])
+')" = "$fmt" ]
+check "--json: a note with a non-ASCII letter stays UTF-8" \
+    bash -c 'cd "$0" && faketime "$1" "$2" agenda --days 10 --json | grep -q "\"note1\":\"New year, café\""' \
+    "$dir" "$day" "$ical"
+
+# The columns stay where they are whatever the stored texts' width: a time text longer
+# than its column (written by another program) is cut at it.
+wide="$TERM_WORK/wide"
+mkdir -p "$wide"
+printf '12/28/26|9:30A|0|OT|ON|Short||\n12/28/26|9:30A|0|OT|ON|%s||\n' "$(printf 'N%.0s' $(seq 60))" |
+    "$MEMORA_MAKE_REMINDERS" "$wide" Personal.Dat
+sed -i '3s/.*/10:30:00 AM/' "$wide/Personal.Dat"
+cols=$(cd "$wide" && faketime "$day" "$ical" agenda --days 1)
+check "a wide time text: note 1 still at its column" \
+    [ "$(head -1 <<<"$cols" | cut -c27-)" = "Short" ]
+check "a long note 1: cut at the screen's column 72" [ "$(tail -1 <<<"$cols" | wc -L)" -le 68 ]
+
 # --from in either form, and the usage errors.
 check "--from as a short date" \
     grep -q "^Fri-Jan 1, 2027    7:15A  New year, café$" \
@@ -120,4 +154,7 @@ usage() { "$ical" -C "$dir" agenda "$@" >/dev/null 2>&1; [ $? -eq 2 ]; }
 check "a bad --days is a usage error" usage --days 0
 check "a bad --from is a usage error" usage --from 2/30/27
 check "an operand is a usage error" usage extra
+check "an unknown --format field is a usage error" usage --format '{nope}'
+check "an open brace in --format is a usage error" usage --format '{date'
+check "--json with --ics is a usage error" usage --json --ics
 term_finish

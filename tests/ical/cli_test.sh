@@ -36,7 +36,7 @@ check "-f after the command" grep -q "Personal errand" \
 printf ' 36527 \r\n' >"$dir/Misc.Dat"
 check "a damaged file is a failure" status 1 -C "$dir" -f Misc agenda
 check "the message names the file and the fault" \
-    err_is "memora-ical: cannot read Misc.Dat: run-time error 62 (INPUT PAST END)"
+    err_is "memora-ical: cannot read Misc.Dat (it ends at line 1, inside the record begun on line 1): run-time error 62 (INPUT PAST END)"
 
 # The run lock: memora holds an exclusive flock on its directory while it runs. A reading
 # command still works; a writing one refuses and changes nothing.

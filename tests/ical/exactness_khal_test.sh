@@ -5,7 +5,8 @@
 # temporarily deleted ones, a past-occurrence copy, reminders the update pass has not yet
 # moved on), the occurrences that khal lists for the exported vdir over three years, and
 # those python-dateutil's rrulestr gives for the exported RRULEs and RDATEs, are exactly
-# the occurrences memora's own update pass gives, run day after day.
+# the occurrences memora's own update pass gives, run day after day; and memora-ical's
+# agenda lists exactly khal's.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_BUILD:?set by ctest}" "${MEMORA_SOURCE:?set by ctest}"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
@@ -88,6 +89,15 @@ TZ=UTC HOME="$work" khal -c "$work/khal.conf" list --day-format "" \
     --format "{start-date}|{start-time}|{title}" "$start" "${days}d" | sort >"$work/khal.txt"
 cut -d'|' -f1-3 "$work/memora.txt" >"$work/memora-dates.txt"
 check "khal lists exactly memora's occurrences" diff "$work/memora-dates.txt" "$work/khal.txt"
+
+# memora-ical's own agenda over the same years lists what khal lists: a temporarily deleted
+# repeat on its later dates, without the hidden one.
+TZ=UTC faketime "$start 12:00:00" "$MEMORA_ICAL" -C "$work/data" agenda --days "$days" \
+    --format '{isodate}|{time24}|{note1}' | sort >"$work/agenda.txt"
+check "agenda lists exactly khal's occurrences" diff "$work/khal.txt" "$work/agenda.txt"
+check "a deleted weekly's hidden date is not listed, its later ones are" \
+    bash -c '! grep -q "^2027-01-11|.*this Monday deleted" "$0" && grep -q "^2027-01-18||weekly, this Monday deleted$" "$0"' \
+    "$work/agenda.txt"
 
 /usr/bin/python3 "$support/dateutil_dates.py" "$work/vdir" "$start" "$days" | sort >"$work/dateutil.txt"
 check "dateutil's rrulestr gives exactly memora's occurrences and alarms" \

@@ -62,7 +62,7 @@ check "its reminders" grep -q "^SUMMARY:Business weekly" "$work/out"
 # A damaged file is reported and nothing is written.
 mkdir "$work/bad" && printf ' 46000 \r\n 0 \r\n' >"$work/bad/Personal.Dat"
 check "a damaged reminder file fails" status 1 -C "$work/bad" export -o "$work/bad.ics"
-check "with the file and the fault" err_is "memora-ical: cannot read Personal.Dat: run-time error 62 (INPUT PAST END)"
+check "with the file and the fault" err_is "memora-ical: cannot read Personal.Dat (it ends at line 2, inside the record begun on line 1): run-time error 62 (INPUT PAST END)"
 check "and no calendar" test ! -e "$work/bad.ics"
 
 # While memora runs in the directory, export still reads.

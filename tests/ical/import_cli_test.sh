@@ -29,23 +29,25 @@ failed_with() { [ "$RC" -eq 1 ] && [ -z "$OUT" ] && grep -q -- "$1" <<<"$ERR"; }
 done_with() { [ "$RC" -eq 0 ] && grep -q -- "$1" <<<"$OUT"; }
 
 # ---- each fixture lands as documented --------------------------------------------------
-expect_google='added: weekly from 12/28/26 3:30P, warning 10 minutes "Team meeting"
+# New York and Berlin change their clocks on other dates: in Berlin the weekly meeting is at
+# 3:30P most weeks and 2:30P in others, which no weekly reminder holds.
+expect_google='added as one-time (times that daylight saving moves here cannot be kept): one-time on 12/28/26 3:30P, warning 10 minutes "Team meeting *"
   description wrapped onto notes 2 and 3
 added: one-time on 7/8/27 8:00P, warning 60 minutes "Dentist (summer time)"
-2 added, 0 already there, 0 skipped (Personal.Dat)'
+2 added, 0 already there, 0 skipped (Personal.Dat, created)'
 expect_outlook='added: one-time on 1/15/27 2:00P, warning 15 minutes "Quarterly review"
-added: one-time on 2/3/27 7:15A, warning 999 minutes "Flight to Lisbon"
+added: one-time on 2/3/27 7:15A, warning 999 minutes "Flight to Lisbon *"
   warning cut from 1440 to 999 minutes
-2 added, 0 already there, 0 skipped (Personal.Dat)'
-expect_apple='added: annual from 6/12/27 "Anna’s birthday"
+2 added, 0 already there, 0 skipped (Personal.Dat, created)'
+expect_apple='added: annual from 6/12/27 "Anna'\''s birthday"
   alarm left out: memora warns only ahead of a time
 added: one-time on 3/20/27 "Spring cleaning"
-added: one-time on 1/10/27 6:30P "Concert: Mahler’s Ninth with the Berliner Philharmoniker"
+added: one-time on 1/10/27 6:30P "Concert: Mahler'\''s Ninth with the Berline *"
   note 1 cut to 40 characters
   description lines after the second left out
 added: one-time on 1/31/27 "Tax return"
 skipped (a to-do without a date): "Buy a lamp" (line 48)
-4 added, 0 already there, 1 skipped (Personal.Dat)'
+4 added, 0 already there, 1 skipped (Personal.Dat, created)'
 expect_repeats='added as one-time (DAILY repeats cannot be kept): one-time on 12/21/26 9:15A "Standup"
 added as one-time (monthly repeats on a day number cannot be kept): one-time on 1/1/27 "Rent"
 added as one-time (repeats ended by UNTIL cannot be kept): one-time on 12/22/26 7:00P "Evening course"
@@ -56,7 +58,7 @@ skipped (repeats ended by COUNT; no occurrence from today on within 1980-2079): 
 added: every two weeks from 12/24/26 12:00P "Every other Thursday"
 added as one-time (repeats every 3 months cannot be kept): one-time on 3/15/27 "Quarterly taxes"
 skipped (in the past): "Old party" (line 59)
-8 added, 0 already there, 2 skipped (Personal.Dat)'
+8 added, 0 already there, 2 skipped (Personal.Dat, created)'
 
 all=$(fresh all)
 for name in google_new_york outlook_utc apple_icloud repeats; do
@@ -78,7 +80,7 @@ ny=$(fresh ny)
 RC=0
 OUT=$(TZ=America/New_York faketime "$day" "$ical" -C "$ny" import "$fixtures/google_new_york.ics") || RC=$?
 check "New York times stay as written in New York" \
-    grep -q '^added: weekly from 12/28/26 9:30A, warning 10 minutes "Team meeting"$' <<<"$OUT"
+    grep -q '^added: weekly from 12/28/26 9:30A, warning 10 minutes "Team meeting \*"$' <<<"$OUT"
 
 # The next dates of the repeats memora cannot keep, and which are past, are dateutil's;
 # the repeats it keeps give dateutil's dates for a year (memora's own rules, through agenda).

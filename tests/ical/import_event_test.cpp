@@ -125,7 +125,45 @@ std::vector<DateCase> date_cases() {
          serial(1, 5, 2027), "", "RDATE"},
         {"a repeat the zone moves to the next day here",
          {"DTSTART;TZID=America/Los_Angeles:20270112T200000", "RRULE:FREQ=MONTHLY;BYDAY=2TU"}, H::NextOccurrence,
-         "OT", serial(1, 13, 2027), "5:00A", "another day"},
+         "OT", serial(1, 13, 2027), "5:00A", "time zone moves"},
+        // A kind's rule in a zone whose clocks change on other dates than Berlin's: New York's
+        // 19:00 is 1:00 here most of the year, 0:00 for some weeks.
+        {"a New York weekly whose time here changes", {std::string(NY) + "20270104T120000", "RRULE:FREQ=WEEKLY"},
+         H::NextOccurrence, "OT", serial(1, 4, 2027), "6:00P", "daylight saving"},
+        {"a weekly time inside the spring-forward gap", {"DTSTART;TZID=Europe/Berlin:20261227T023000",
+         "RRULE:FREQ=WEEKLY"}, H::NextOccurrence, "OT", serial(12, 27, 2026), "2:30A", "daylight saving"},
+        {"a time inside the spring-forward gap is the later offset's",
+         {"DTSTART;TZID=Europe/Berlin:20270328T023000"}, H::Exact, "OT", serial(3, 28, 2027), "3:30A", ""},
+        {"the hour that comes twice is the first of the two",
+         {"DTSTART;TZID=Europe/Berlin:20271031T023000"}, H::Exact, "OT", serial(10, 31, 2027), "2:30A", ""},
+        {"the hour that comes twice, from UTC", {"DTSTART:20271031T003000Z"}, H::Exact, "OT",
+         serial(10, 31, 2027), "2:30A", ""},
+        // Rules others write for memora's kinds.
+        {"every 7 days is weekly", {"DTSTART:20270105T093000", "RRULE:FREQ=DAILY;INTERVAL=7"}, H::Exact, "WK",
+         serial(1, 5, 2027), "9:30A", ""},
+        {"every 14 days is every two weeks", {"DTSTART:20270105T093000", "RRULE:FREQ=DAILY;INTERVAL=14"}, H::Exact,
+         "BW", serial(1, 5, 2027), "9:30A", ""},
+        {"a week start changes no weekly date", {"DTSTART:20270105T093000", "RRULE:FREQ=WEEKLY;INTERVAL=1;WKST=SU"},
+         H::Exact, "WK", serial(1, 5, 2027), "9:30A", ""},
+        {"every month listed is monthly",
+         {"DTSTART:20270112T180000", "RRULE:FREQ=MONTHLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;BYDAY=2TU"}, H::Exact,
+         "MN", serial(1, 12, 2027), "6:00P", ""},
+        {"a yearly rule over every month is monthly",
+         {"DTSTART:20270112T180000", "RRULE:FREQ=YEARLY;BYMONTH=12,11,10,9,8,7,6,5,4,3,2,1;BYDAY=2TU"}, H::Exact,
+         "MN", serial(1, 12, 2027), "6:00P", ""},
+        {"every 21 days stays one-time", {"DTSTART:20270105T093000", "RRULE:FREQ=DAILY;INTERVAL=21"},
+         H::NextOccurrence, "OT", serial(1, 5, 2027), "9:30A", "every 3 weeks"},
+        // Intervals past libical's 16 bits, counted here (python-dateutil's dates).
+        {"every million days from 1980 is after 2079",
+         {"DTSTART;VALUE=DATE:19800101", "RRULE:FREQ=DAILY;INTERVAL=1000000"}, H::Skipped, "", 0, "",
+         "the next occurrence is after 2079"},
+        {"every 40000 days from 1950", {"DTSTART;VALUE=DATE:19500101", "RRULE:FREQ=DAILY;INTERVAL=40000"},
+         H::NextOccurrence, "OT", serial(7, 8, 2059), "", "every 40000 days"},
+        {"an EXRULE, which libical does not apply", {"DTSTART:20270105T093000", "RRULE:FREQ=WEEKLY",
+         "EXRULE:FREQ=MONTHLY;BYDAY=1TU"}, H::Skipped, "", 0, "", "EXRULE"},
+        {"every 40000 days with a BY part is not looked through",
+         {"DTSTART;VALUE=DATE:19500101", "RRULE:FREQ=DAILY;INTERVAL=40000;BYMONTH=1"}, H::Skipped, "", 0, "",
+         "too rare"},
         {"hourly", {"DTSTART:19800101T003000", "RRULE:FREQ=HOURLY"}, H::Skipped, "", 0, "",
          "more often than daily"},
         {"every second of days that do not exist", {"DTSTART:20260101T000000", "RRULE:FREQ=SECONDLY;BYMONTH=4;BYMONTHDAY=31"},
@@ -205,8 +243,9 @@ TEST_F(ImportEvent, TheFirstDisplayOrAudioAlarmBecomesTheWarning) {
          "warning cut from 1440 to 999 minutes"},
         {"a week is cut to 999", {"ACTION:DISPLAY", "TRIGGER:-P1W"}, "DTSTART:20270105T093000", 999, "cut from 10080"},
         {"at the start", {"ACTION:DISPLAY", "TRIGGER:PT0S"}, "DTSTART:20270105T093000", 0, "ahead of the time"},
-        {"before the end", {"ACTION:DISPLAY", "TRIGGER;RELATED=END:-PT5M"}, "DTSTART:20270105T093000", 0,
-         "before the end"},
+        // An event without an end ends at its start (RFC 5545 3.6.1).
+        {"before the end of an event that has none", {"ACTION:DISPLAY", "TRIGGER;RELATED=END:-PT5M"},
+         "DTSTART:20270105T093000", 5, ""},
         {"at a fixed time", {"ACTION:DISPLAY", "TRIGGER;VALUE=DATE-TIME:20270105T080000Z"}, "DTSTART:20270105T093000",
          0, "fixed time"},
         {"mail only", {"ACTION:EMAIL", "TRIGGER:-PT15M"}, "DTSTART:20270105T093000", 0, ""},
@@ -259,7 +298,9 @@ TEST_F(ImportEvent, TextsBecomeCodePage437CutToTheirFields) {
         {"a TAB is a blank", {"SUMMARY:a\tb"}, "a b", "", "", {}},
         {"glyphs of the low bytes are those bytes, but for the line ends",
          {"SUMMARY:\xE2\x98\xBA \xE2\x86\x90 \xE2\x97\x99 \xE2\x99\xAA"}, "\x01 \x1b ? ?", "", "", {"became '?'"}},
-        {"no summary", {"DESCRIPTION:only this"}, "(no title) *", "only this", "", {"no SUMMARY"}},
+        {"no summary", {"DESCRIPTION:only this"}, "(no title) *", "only this", "", {"no title"}},
+        {"an empty summary", {"SUMMARY:", "DESCRIPTION:"}, "(no title)", "", "", {"no title"}},
+        {"a line break in the summary", {"SUMMARY:two\\nlines"}, "two lines", "", "", {"line break"}},
         {"three description lines", {"SUMMARY:x", "DESCRIPTION:one\\ntwo\\nthree"}, "x *", "one", "two",
          {"after the second left out"}},
         {"a long second line is cut", {"SUMMARY:x", "DESCRIPTION:one\\n" + std::string(50, 'z')}, "x *", "one",
@@ -284,6 +325,101 @@ TEST_F(ImportEvent, TextsBecomeCodePage437CutToTheirFields) {
         ASSERT_EQ(in.remarks.size(), c.remarks.size());
         for (std::size_t i = 0; i < c.remarks.size(); ++i)
             EXPECT_NE(in.remarks[i].find(c.remarks[i]), std::string::npos) << in.remarks[i];
+    }
+}
+
+// Alarms as phones and desktop programs write them: the first one memora can hold counts,
+// wherever it stands; one before the end or before a to-do's DUE is a time before the
+// reminder's own.
+TEST_F(ImportEvent, TheFirstAlarmMemoraCanHoldIsTheWarning) {
+    const std::vector<std::string> ABSOLUTE = {
+        "BEGIN:VALARM", "ACTION:AUDIO", "TRIGGER;VALUE=DATE-TIME:19760401T005545Z", "END:VALARM"};
+    const auto alarm = [](const std::string& trigger) {
+        return std::vector<std::string>{"BEGIN:VALARM", "ACTION:DISPLAY", trigger, "END:VALARM"};
+    };
+    const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> hour = {"DTSTART:20270105T093000", "DTEND:20270105T103000",
+                                           "SUMMARY:x"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> body;
+        const char* component;
+        int warning;
+        std::vector<const char*> remarks;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"Apple: the absolute one first", join(join(hour, ABSOLUTE), alarm("TRIGGER:-PT15M")), "VEVENT", 15,
+         {"fixed time"}},
+        {"the relative one first", join(join(hour, alarm("TRIGGER:-PT15M")), ABSOLUTE), "VEVENT", 15,
+         {"1 more alarm left out"}},
+        {"before the end of an hour", join(hour, alarm("TRIGGER;RELATED=END:-PT90M")), "VEVENT", 30, {}},
+        {"before the end, after the start", join(hour, alarm("TRIGGER;RELATED=END:-PT30M")), "VEVENT", 0,
+         {"ahead of the time"}},
+        {"before the end given by DURATION",
+         {"DTSTART:20270105T093000", "DURATION:PT2H", "SUMMARY:x", "BEGIN:VALARM", "ACTION:DISPLAY",
+          "TRIGGER;RELATED=END:-PT3H", "END:VALARM"}, "VEVENT", 60, {}},
+        {"a to-do: RELATED=END is its DUE",
+         {"DTSTART:20270105T080000", "DUE:20270105T170000", "SUMMARY:x", "BEGIN:VALARM", "ACTION:DISPLAY",
+          "TRIGGER;RELATED=END:-PT30M", "END:VALARM"}, "VTODO", 30, {}},
+        {"a to-do: RELATED=START is its DTSTART",
+         {"DTSTART:20270105T080000", "DUE:20270105T090000", "SUMMARY:x", "BEGIN:VALARM", "ACTION:DISPLAY",
+          "TRIGGER:-PT15M", "END:VALARM"}, "VTODO", 75, {}},
+        {"a to-do without DTSTART: its DUE",
+         {"DUE:20270105T090000", "SUMMARY:x", "BEGIN:VALARM", "ACTION:DISPLAY", "TRIGGER:-PT15M",
+          "END:VALARM"}, "VTODO", 15, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventImport in = import_one(one_event(c.body, c.component));
+        EXPECT_EQ(in.rem.warnMinutes, c.warning);
+        ASSERT_EQ(in.remarks.size(), c.remarks.size());
+        for (std::size_t i = 0; i < c.remarks.size(); ++i)
+            EXPECT_NE(in.remarks[i].find(c.remarks[i]), std::string::npos) << in.remarks[i];
+    }
+}
+
+// An event of several days is held on its first day; what it lasts goes into a free note.
+TEST_F(ImportEvent, AMultiDayEventSaysHowLongItLasts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> body;
+        const char* note2;
+        const char* note3;
+        const char* remark;  // "" when none
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"all day, five days", {"DTSTART;VALUE=DATE:20270106", "DTEND;VALUE=DATE:20270111", "SUMMARY:Ski trip"},
+         "until Jan 10", "", "lasts 5 days"},
+        {"all day, one day", {"DTSTART;VALUE=DATE:20270106", "DTEND;VALUE=DATE:20270107", "SUMMARY:x"}, "", "", ""},
+        {"timed, to midnight", {"DTSTART:20270106T200000", "DTEND:20270107T000000", "SUMMARY:x"}, "", "", ""},
+        {"timed, past midnight", {"DTSTART:20270106T200000", "DTEND:20270107T020000", "SUMMARY:x"},
+         "until Jan 7", "", "lasts 2 days"},
+        {"into the next year", {"DTSTART;VALUE=DATE:20271230", "DURATION:P5D", "SUMMARY:x"},
+         "until Jan 3, 2028", "", "lasts 5 days"},
+        {"note 2 taken: note 3", {"DTSTART;VALUE=DATE:20270106", "DTEND;VALUE=DATE:20270109", "SUMMARY:x",
+         "DESCRIPTION:Hotel"}, "Hotel", "until Jan 8", "note 3 reads"},
+        {"a yearly one: how many days", {"DTSTART;VALUE=DATE:20270106", "DTEND;VALUE=DATE:20270109",
+         "RRULE:FREQ=YEARLY", "SUMMARY:x"}, "for 3 days", "", "lasts 3 days"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventImport in = import_one(one_event(c.body));
+        EXPECT_EQ(in.rem.note2, c.note2);
+        EXPECT_EQ(in.rem.note3, c.note3);
+        EXPECT_EQ(in.rem.note1.ends_with(" *"), *c.note2 != '\0');
+        if (*c.remark) {
+            ASSERT_EQ(in.remarks.size(), 1u);
+            EXPECT_NE(in.remarks[0].find(c.remark), std::string::npos) << in.remarks[0];
+        } else {
+            EXPECT_TRUE(in.remarks.empty());
+        }
     }
 }
 

@@ -76,6 +76,15 @@ std::vector<BadFile> bad_files() {
               "END:STANDARD", "END:VTIMEZONE", "END:VCALENDAR"}),
          7, "not a plain yearly one"},
         {"a bad component name", head + "BEGIN:V EVENT\r\nEND:V EVENT\r\n" + tail, 5, "bad component name"},
+        // An empty value with no plain meaning, and rule numbers out of their range.
+        {"an empty start", head + "DTSTART:\r\n" + tail, 5, "DTSTART"},
+        {"an INTERVAL of 0", head + "RRULE:FREQ=DAILY;INTERVAL=0\r\n" + tail, 5, "INTERVAL=0 is not a whole number"},
+        {"a negative COUNT", head + "RRULE:FREQ=DAILY;COUNT=-3\r\n" + tail, 5, "COUNT=-3"},
+        {"a month day of 40", head + "RRULE:FREQ=MONTHLY;BYMONTHDAY=1,40\r\n" + tail, 5, "BYMONTHDAY=1,40 is out of range"},
+        {"a negative month", head + "RRULE:FREQ=YEARLY;BYMONTH=-1\r\n" + tail, 5, "BYMONTH=-1 is out of range"},
+        {"a week day of the 60th week", head + "RRULE:FREQ=YEARLY;BYDAY=60MO\r\n" + tail, 5, "\"60MO\" is out of range"},
+        {"an hour of 24", head + "RRULE:FREQ=DAILY;BYHOUR=24\r\n" + tail, 5, "BYHOUR=24"},
+        {"a duration that may be months", head + "DTSTART:20270105T093000\r\nDURATION:P15M\r\n" + tail, 6, "DURATION"},
     };
     // clang-format on
 }
@@ -92,6 +101,42 @@ TEST(ParseCalendar, RefusesEachMalformedFileNamingTheLine) {
             EXPECT_NE(f.message.find(bad.says), std::string::npos) << f.message;
         }
     }
+}
+
+// What Google, Apple, Windows programs and calcurse write, and RFC 5545 allows or plainly
+// means: empty text values, a byte order mark, lower-case names, durations without their T.
+TEST(ParseCalendar, ReadsWhatCalendarProgramsWrite) {
+    const std::string text =
+        "\xEF\xBB\xBF" + ics({"BEGIN:VCALENDAR", "VERSION:2.0",
+                              "X-WR-CALDESC:",   "BEGIN:VEVENT",
+                              "UID:a",           "dtstart:20270105T093000",
+                              "DESCRIPTION:",    "LOCATION:",
+                              "SUMMARY:",        "URL:",
+                              "CATEGORIES:",     "X-APPLE-STRUCTURED-LOCATION:",
+                              "BEGIN:VALARM",    "ACTION:DISPLAY",
+                              "TRIGGER:-P300S",  "END:VALARM",
+                              "BEGIN:VALARM",    "ACTION:DISPLAY",
+                              "TRIGGER:-p1dt2h", "END:VALARM",
+                              "END:VEVENT",      "BEGIN:VEVENT",
+                              "UID:b",           "DTSTART:20270106T093000",
+                              "DURATION:PT1H",   "BEGIN:VALARM",
+                              "ACTION:DISPLAY",  "TRIGGER:-P1H",
+                              "END:VALARM",      "END:VEVENT",
+                              "END:VCALENDAR"});
+    const ParsedCalendar cal = parse_calendar(text, "cal.ics");
+    const auto events = cal.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(icalcomponent_get_description(events[0]), nullptr);
+    icalcomponent* alarm = icalcomponent_get_first_component(events[0], ICAL_VALARM_COMPONENT);
+    ASSERT_NE(alarm, nullptr);
+    const icaltriggertype t =
+        icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
+    EXPECT_EQ(icaldurationtype_as_int(t.duration), -300);
+    // One remark for the kind of repair, however often it was made, naming the first line.
+    ASSERT_EQ(cal.scan.repairs.size(), 1u);
+    EXPECT_EQ(cal.scan.repairs[0].count, 2);
+    EXPECT_EQ(cal.scan.repairs[0].line, 15);
+    EXPECT_EQ(cal.scan.repairs[0].example, "TRIGGER:-P300S read as -PT300S");
 }
 
 TEST(ParseCalendar, ReadsFoldsBlankLinesAndSeveralCalendars) {

@@ -1,9 +1,10 @@
-// memora-ical import's reader: any bytes either are refused with a message that names a
-// line, or parse; then every event becomes a reminder the reminder file can hold (a date
-// of memora's calendar from today on, a kind memora knows, texts within their fields on
-// one line, a warning of 0-999 only with a time, the time text memora writes) or is
-// skipped with a reason; and the reminders go through the file's writer and reader
-// unchanged in number. No crash, no hang, no leak in libical's hands either.
+// memora-ical import's reader: any bytes (a byte order mark, empty values and the malformed
+// forms the scan repairs among them) either are refused with a message that names a line,
+// or parse, each repair naming its line; then every event becomes a reminder the reminder file can
+// hold (a date of memora's calendar from today on, a kind memora knows, texts within their fields
+// on one line, a warning of 0-999 only with a time, the time text memora writes) or is skipped with
+// a reason; and the reminders go through the file's writer and reader unchanged in number. No
+// crash, no hang, no leak in libical's hands either.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -82,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::broken("a refusal that names no line");
         return 0;
     }
+    for (const Repair& r : cal.scan.repairs)
+        if (r.line < 1 || r.count < 1 || r.what.empty())
+            fuzz::broken("a repair that names no line");
     const Config cfg;
     int count = 0;
     for (icalcomponent* event : cal.events()) {
