@@ -4,6 +4,9 @@
 set -euo pipefail
 : "${MEMORA_ICAL:?set by ctest}"
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/faketime_tidy.sh"
+tidy_faketime
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/memora-ical-$(basename "$0" .sh)-XXXXXX")
 ICAL_CLEANUPS=()
 # on_exit COMMAND : run at the end (the last added first), before the work folder goes.
@@ -12,6 +15,7 @@ ical_cleanup() {
     local i
     for ((i = ${#ICAL_CLEANUPS[@]} - 1; i >= 0; i--)); do eval "${ICAL_CLEANUPS[i]}" || true; done
     rm -rf "$work"
+    tidy_faketime
 }
 trap ical_cleanup EXIT
 

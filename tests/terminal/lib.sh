@@ -7,6 +7,9 @@ set -euo pipefail
 : "${MEMORA_BUILD:?set by ctest}"
 : "${MEMORA_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 
+source "$MEMORA_SOURCE/tests/support/faketime_tidy.sh"
+tidy_faketime
+
 TERM_SOCKET="memora-$(basename "$0" .sh)-$$"
 TERM_WORK="$(mktemp -d "${TMPDIR:-/tmp}/memora-term-XXXXXX")"
 FAILURES=0
@@ -14,6 +17,7 @@ FAILURES=0
 term_cleanup() {
     tmux -L "$TERM_SOCKET" kill-server 2>/dev/null || true
     rm -rf "$TERM_WORK"
+    tidy_faketime
 }
 trap term_cleanup EXIT
 
