@@ -13,13 +13,20 @@
 namespace memora::fuzz {
 
 inline const std::filesystem::path& scratch_dir() {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed, so the removal at exit can still read it.
+    static const std::filesystem::path* dir = [] {
         const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string tmpl = std::string(base) + "/memora-fuzz-XXXXXX";
         if (!::mkdtemp(tmpl.data())) std::abort();
-        return std::filesystem::path(tmpl);
+        return new std::filesystem::path(tmpl);
     }();
-    return dir;
+    // Gone when the run ends normally; a run stopped by a finding keeps it for a look.
+    static const bool removed_at_exit = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(*dir, ec);
+    }) == 0;
+    (void)removed_at_exit;
+    return *dir;
 }
 
 inline void put_file(const std::string& name, const unsigned char* data, size_t size) {
