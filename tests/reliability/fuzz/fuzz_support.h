@@ -21,10 +21,11 @@ inline const std::filesystem::path& scratch_dir() {
         return new std::filesystem::path(tmpl);
     }();
     // Gone when the run ends normally; a run stopped by a finding keeps it for a look.
-    static const bool removed_at_exit = std::atexit([] {
-                                            std::error_code ec;
-                                            std::filesystem::remove_all(*dir, ec);
-                                        }) == 0;
+    void (*remove)() = [] {
+        std::error_code ec;
+        std::filesystem::remove_all(*dir, ec);
+    };
+    static const bool removed_at_exit = std::atexit(remove) == 0;
     (void)removed_at_exit;
     return *dir;
 }
