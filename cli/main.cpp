@@ -52,7 +52,11 @@ constexpr Command COMMANDS[] = {
 // What a command prints goes through stdio's buffer, so a write that fails (a full disk,
 // /dev/full) may show only when the buffer is emptied at the end. Checked once, on every
 // way out (the std::exit after --help too): a command whose output was lost has failed.
+// A command that failed has said why and ends 1 already; its lost output adds nothing.
+bool failure_reported = false;
+
 void check_standard_output() {
+    if (failure_reported) return;
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     const int err = errno;
@@ -119,6 +123,7 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     } catch (const Failure& e) {
         std::fprintf(stderr, "memora-ical: %s\n", e.message.c_str());
+        failure_reported = true;
         return EXIT_FAILURE_STATUS;
     }
 }

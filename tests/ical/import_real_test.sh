@@ -139,11 +139,12 @@ done
 
 # ---- failures are failures --------------------------------------------------------------
 src="$fixtures/calcurse_export.ics"
-# to_full ARGS... : memora-ical with its standard output on a full disk ends with status 1.
+# to_full ARGS... : memora-ical with its standard output on a full disk ends with status 1,
+# saying so once.
 to_full() {
     local rc=0
     "$MEMORA_ICAL" "$@" >/dev/full 2>"$work/err" || rc=$?
-    [ "$rc" -eq 1 ] && grep -q "cannot write" "$work/err"
+    [ "$rc" -eq 1 ] && grep -q "cannot write" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]
 }
 check "import --dry-run > /dev/full: status 1" to_full -C "$work/latin1" import --dry-run "$src"
 check "import > /dev/full: status 1" to_full -C "$work/latin1" import "$src"
