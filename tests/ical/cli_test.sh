@@ -46,7 +46,7 @@ before=$(md5sum "$dir"/*.Dat)
 check "agenda reads while memora runs" grep -q "Business lunch" <(agenda)
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nEND:VCALENDAR\r\n' >"$work/empty.ics"
 check "import refuses while memora runs" status 1 -C "$dir" import "$work/empty.ics"
-check "it says why" err_is "memora-ical: memora is running in $dir"
+check "it says why" err_is "memora-ical: memora or another memora-ical command is running in $dir"
 check "sync refuses while memora runs" status 1 -C "$dir" sync "$work/vdir"
 check "nothing was written" [ "$before" = "$(md5sum "$dir"/*.Dat)" ]
 exec 9<&-
