@@ -5,6 +5,7 @@
 
 #include "ical/text.h"
 #include "model/reminder_file.h"
+#include "sync/guards.h"
 #include "sync/item.h"
 #include "sync/plan.h"
 #include "sync/state.h"
@@ -62,12 +63,23 @@ class VdirReader {
 }  // namespace
 
 SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, double today,
-                    std::time_t stamp) {
+                    std::time_t stamp, const SyncOptions& options) {
     data.lock_for_writing();
     Vdir vdir(vdir_path);
+    const std::string& file_name = data.active().name;
+    std::vector<std::string> files_with_state;
+    for (const ReminderFile& f : REMINDER_FILES) {
+        const std::string name = f.name;
+        if (data.files().exists(state_file_name(name, vdir.path())))
+            files_with_state.push_back(name);
+    }
+    std::error_code ec;
+    const std::filesystem::path directory = std::filesystem::weakly_canonical(data.path(), ec);
+    check_pairing(vdir.path(), {ec ? data.path() : directory, file_name}, files_with_state);
     vdir.sweep_temporaries();
-    const std::string state_name = state_file_name(data.active().name, vdir.path());
+    const std::string state_name = state_file_name(file_name, vdir.path());
     const SyncState state = load_state(data.files(), state_name);
+    const bool file_missing = !data.files().exists(file_name);
     ReminderBook book = data.load();
     ReminderTable& table = *book.table;
 
@@ -75,6 +87,12 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     for (int slot = 1; slot <= book.count; ++slot)
         if (is_synced(table[slot])) memora.push_back({slot, fingerprint_of(table[slot])});
     VdirReader reader(vdir, state.entries, data.config(), today);
+    if (const auto emptied =
+            emptied_side(state.entries, memora, reader.items(), file_missing, file_name, today);
+        emptied && !options.force_delete)
+        throw Failure{"sync refused: " + *emptied +
+                      "; that looks like an accident, so nothing was erased on the other side. "
+                      "If it was meant, sync once with --force-delete (docs/sync.md)"};
 
     PlanInput in;
     in.today = today;

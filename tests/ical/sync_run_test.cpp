@@ -10,15 +10,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "cli/options.h"
+#include "model/active_file.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"
 #include "model/times.h"
 #include "platform/run_lock.h"
+#include "sync/guards.h"
 #include "sync/run.h"
 #include "sync/vdir.h"
 #include "tests/ical/temp_dir.h"
@@ -49,11 +52,38 @@ Reminder rem(double date, const std::string& kind, const std::string& note1, int
 class SyncRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* d : {"A", "B", "vdir"}) fs::create_directory(root_ / d);
+        for (const char* d : {"A", "B", "vdir", "A.vdir", "B.vdir"})
+            fs::create_directory(root_ / d);
     }
 
     fs::path dir(const std::string& machine) { return root_ / machine; }
+    // The server's copy of the calendar; each machine syncs a vdir of its own with it.
     fs::path vdir() { return root_ / "vdir"; }
+    fs::path vdir_of(const std::string& machine) { return root_ / (machine + ".vdir"); }
+
+    // What vdirsyncer does between rounds: `to` made the same as `from`, item by item,
+    // rewriting only the items that differ.
+    static void mirror(const fs::path& from, const fs::path& to) {
+        auto items = [](const fs::path& d) {
+            std::map<std::string, std::string> out;
+            for (const auto& f : fs::directory_iterator(d)) {
+                const std::string name = f.path().filename().string();
+                if (name[0] == '.' || !name.ends_with(".ics")) continue;
+                std::ifstream in(f.path(), std::ios::binary);
+                out[name] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+            return out;
+        };
+        const auto want = items(from), have = items(to);
+        for (const auto& [name, bytes] : have)
+            if (!want.count(name)) fs::remove(to / name);
+        for (const auto& [name, bytes] : want) {
+            const auto it = have.find(name);
+            if (it != have.end() && it->second == bytes) continue;
+            std::ofstream(to / (".tmp-" + name), std::ios::binary) << bytes;
+            fs::rename(to / (".tmp-" + name), to / name);
+        }
+    }
 
     void put(const std::string& machine, std::vector<Reminder> rems) {
         ReminderBook book;
@@ -80,11 +110,14 @@ class SyncRun : public ::testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
-    SyncReport sync(const std::string& machine, double today = MONDAY) {
+    SyncReport sync(const std::string& machine, double today = MONDAY, SyncOptions options = {}) {
         CommonOptions common;
         common.dir = dir(machine);
         DataDir data(common);
-        return run_sync(data, vdir(), today, STAMP);
+        mirror(vdir(), vdir_of(machine));
+        SyncReport r = run_sync(data, vdir_of(machine), today, STAMP, options);
+        mirror(vdir_of(machine), vdir());
+        return r;
     }
     // Every vdir file with its etag, and the data directory's files with theirs.
     std::map<std::string, std::string> disk() {
@@ -256,7 +289,7 @@ TEST_F(SyncRun, ItemsMemoraCannotExpressAreNeverRewritten) {
     put("B", edited);
     EXPECT_EQ(sync("B", MONDAY + 1).written, 1);
     put("B", {});
-    sync("B", MONDAY + 1);
+    sync("B", MONDAY + 1, SyncOptions{true});
     std::ifstream in(vdir() / "standup.ics", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), daily);
 }
@@ -308,16 +341,128 @@ TEST_F(SyncRun, ALostStateIsRebuiltFromTheContents) {
     EXPECT_EQ(live("A").size(), 3u);
 }
 
-// The last reminder erased through the vdir leaves the file as memora's own erase does:
-// one blank record, not an empty file.
-TEST_F(SyncRun, TheLastReminderErasedLeavesMemorasBlankRecord) {
-    put("A", {rem(MONDAY + 1, "OT", "Only")});
+std::string failure_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Failure& e) {
+        return e.message;
+    }
+    return "";
+}
+
+// Every item gone from the vdir, or every reminder from the file (or the file itself),
+// is refused and changes nothing anywhere; with --force-delete it is the erase. A part
+// gone is an ordinary erase. The last reminder erased through the vdir leaves the file
+// as memora's own erase does: one blank record, not an empty file.
+TEST_F(SyncRun, AnEmptiedSideIsRefusedUnlessForced) {
+    const std::vector<Reminder> three = {rem(MONDAY + 1, "OT", "One"), rem(MONDAY + 2, "WK", "Two"),
+                                         rem(MONDAY + 3, "OT", "Three")};
+    put("A", three);
     sync("A");
-    for (const VdirFile& f : Vdir(vdir()).list()) fs::remove(vdir() / f.href);
-    EXPECT_EQ(sync("A").erased, 1);
+    sync("B");
+    const SyncOptions force{true};
+
+    // The vdir emptied (A's own, as `rm vdir/*.ics` would).
+    for (const VdirFile& f : Vdir(vdir_of("A")).list()) fs::remove(vdir_of("A") / f.href);
+    CommonOptions common;
+    common.dir = dir("A");
+    const auto before = disk();
+    const std::string why = failure_of([&] {
+        DataDir data(common);
+        run_sync(data, vdir_of("A"), MONDAY, STAMP);
+    });
+    EXPECT_NE(why.find("every item of the last sync (3) is gone from the vdir"), std::string::npos)
+        << why;
+    EXPECT_NE(why.find("--force-delete"), std::string::npos) << why;
+    EXPECT_EQ(disk(), before);
+    EXPECT_EQ(live("A").size(), 3u);
+    mirror(vdir(), vdir_of("A"));  // vdirsyncer brings them back
+
+    // The reminder file emptied, then missing: refused, the server keeps all three.
+    put("B", {});
+    EXPECT_NE(failure_of([&] { sync("B"); })
+                  .find("every reminder of the last sync (3) is gone "
+                        "from Personal.Dat"),
+              std::string::npos);
+    fs::remove(dir("B") / "Personal.Dat");
+    EXPECT_NE(failure_of([&] { sync("B"); }).find("Personal.Dat is missing"), std::string::npos);
+    EXPECT_EQ(Vdir(vdir()).list().size(), 3u);
+    EXPECT_EQ(live("A").size(), 3u);
+
+    // A part erased is an ordinary erase; then the last one, with --force-delete.
+    put("B", {three[0]});
+    EXPECT_EQ(sync("B").removed, 2);
+    put("B", {});
+    EXPECT_THROW(sync("B"), Failure);
+    EXPECT_EQ(sync("B", MONDAY, force).removed, 1);
+    // The other machine meets an emptied vdir too, and is told the same.
+    EXPECT_THROW(sync("A"), Failure);
+    EXPECT_EQ(sync("A", MONDAY, force).erased, 3);
     const ReminderBook b = book("A");
     EXPECT_EQ(b.count, 1);
     EXPECT_LT((*b.table)[1].date, 1);
+}
+
+// A vdir belongs to the reminder file and data directory it was first synced with: the
+// active file switched, another data directory, or a lost state file changes nothing, and
+// the refusal says which file the vdir belongs to and how to go on.
+TEST_F(SyncRun, AVdirBelongsToOneReminderFileOfOneDataDirectory) {
+    put("A", {rem(MONDAY + 1, "OT", "Personal one"), rem(MONDAY + 2, "WK", "Personal two")});
+    sync("A");
+    platform::Files files(dir("A"));
+    ReminderBook business;
+    (*business.table)[++business.count] = rem(MONDAY + 3, "OT", "Business one");
+    save_reminder_book(files, "Business.Dat", business);
+    write_active_file(files, "Business.Dat", 1);  // Alt-M, S, Business in memora
+    const auto before = disk();
+    const std::string why = failure_of([&] { sync("A"); });
+    EXPECT_NE(why.find("belongs to Personal.Dat in " + fs::canonical(dir("A")).string()),
+              std::string::npos)
+        << why;
+    EXPECT_NE(why.find("Sync it with -f Personal, or give Business.Dat a vdir"), std::string::npos)
+        << why;
+    EXPECT_EQ(disk(), before);
+
+    // -f Personal is the way; the state lost, the pairing still holds.
+    CommonOptions personal;
+    personal.dir = dir("A");
+    personal.file = 0;
+    {
+        DataDir data(personal);
+        EXPECT_TRUE(wrote_nothing(run_sync(data, vdir_of("A"), MONDAY, STAMP)));
+    }
+    for (const auto& f : fs::directory_iterator(dir("A")))
+        if (f.path().extension() == ".state") fs::remove(f.path());
+    EXPECT_NE(failure_of([&] { sync("A"); }).find("belongs to Personal.Dat"), std::string::npos);
+
+    // Another data directory with A's vdir.
+    put("B", {rem(MONDAY + 4, "OT", "B's own")});
+    const std::string elsewhere = failure_of([&] {
+        CommonOptions b;
+        b.dir = dir("B");
+        DataDir data(b);
+        run_sync(data, vdir_of("A"), MONDAY, STAMP);
+    });
+    EXPECT_NE(elsewhere.find("Sync it with -C " + fs::canonical(dir("A")).string() +
+                             " -f Personal, or give " + fs::canonical(dir("B")).string()),
+              std::string::npos)
+        << elsewhere;
+    EXPECT_EQ(live("A").size(), 2u);
+    EXPECT_EQ(Vdir(vdir_of("A")).list().size(), 2u);
+}
+
+// A vdir synced before pairings were recorded: the state of the file it was synced with
+// says where it belongs.
+TEST_F(SyncRun, AVdirSyncedWithoutAPairingBelongsToTheFileWithItsState) {
+    put("A", {rem(MONDAY + 1, "OT", "Personal one")});
+    sync("A");
+    fs::remove(vdir_of("A") / PAIRING_FILE);
+    platform::Files files(dir("A"));
+    write_active_file(files, "Business.Dat", 1);
+    EXPECT_NE(failure_of([&] { sync("A"); }).find("belongs to Personal.Dat"), std::string::npos);
+    write_active_file(files, "Personal.Dat", 0);
+    EXPECT_TRUE(wrote_nothing(sync("A")));
+    EXPECT_TRUE(fs::exists(vdir_of("A") / PAIRING_FILE)) << "recorded now";
 }
 
 // memora holds 600 reminders: items that do not fit wait in the vdir, are offered again
@@ -360,7 +505,9 @@ TEST_F(SyncRun, RefusesWhileMemoraRunsAndNeverWritesOverADamagedFile) {
             sync("A");
             ADD_FAILURE() << "synced while memora runs";
         } catch (const Failure& f) {
-            EXPECT_NE(f.message.find("memora is running"), std::string::npos);
+            EXPECT_NE(f.message.find(" (pid " + std::to_string(::getpid()) + ") is running in "),
+                      std::string::npos)
+                << f.message;
         }
     }
     EXPECT_TRUE(Vdir(vdir()).list().empty());
