@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <unordered_set>
 
@@ -32,8 +34,8 @@ std::string quoted_path(const std::filesystem::path& p) {
 }  // namespace
 
 std::string format_pairing(const Pairing& p) {
-    return std::string(PAIRING_MAGIC) + "\n" + "directory\t" + p.directory.string() + "\n" +
-           "file\t" + p.file + "\n";
+    return std::string(PAIRING_MAGIC) + "\n" + "directory\t" + p.directory_id + "\n" + "path\t" +
+           p.path.string() + "\n" + "file\t" + p.file + "\n";
 }
 
 std::optional<Pairing> parse_pairing(const std::string& text) {
@@ -41,28 +43,49 @@ std::optional<Pairing> parse_pairing(const std::string& text) {
     std::string line;
     if (!std::getline(in, line) || line != PAIRING_MAGIC) return std::nullopt;
     Pairing p;
-    bool dir = false, file = false;
     while (std::getline(in, line)) {
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
         const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
-        if (key == "directory") {
-            p.directory = value;
-            dir = true;
-        } else if (key == "file") {
-            p.file = value;
-            file = true;
-        }
+        if (key == "directory") p.directory_id = value;
+        if (key == "path") p.path = value;
+        if (key == "file") p.file = value;
     }
-    if (!dir || !file || p.directory.empty() || p.file.empty()) return std::nullopt;
+    if (p.directory_id.empty() || p.file.empty()) return std::nullopt;
     return p;
+}
+
+std::string directory_mark(platform::Files& data_files) {
+    try {
+        if (data_files.exists(DIRECTORY_MARK)) {
+            std::string mark = data_files.read(DIRECTORY_MARK);
+            while (!mark.empty() && (mark.back() == '\n' || mark.back() == '\r')) mark.pop_back();
+            if (mark.size() == 32 &&
+                mark.find_first_not_of("0123456789abcdef") == std::string::npos)
+                return mark;
+            throw Failure{"cannot read " + (data_files.dir() / DIRECTORY_MARK).string() +
+                          ", the mark that pairs this directory with its vdirs; nothing synced"};
+        }
+        std::random_device random;
+        std::string mark;
+        char hex[9];
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(random()));
+            mark += hex;
+        }
+        data_files.replace(DIRECTORY_MARK, mark + "\n");
+        return mark;
+    } catch (const RuntimeError& e) {
+        throw Failure{file_failure("cannot read or write", DIRECTORY_MARK, e.number)};
+    }
 }
 
 void check_pairing(const std::filesystem::path& vdir, const Pairing& wanted,
                    const std::vector<std::string>& files_with_state) {
     platform::Files files(vdir);
     std::optional<Pairing> had;
-    if (files.exists(PAIRING_FILE)) {
+    const bool recorded = files.exists(PAIRING_FILE);
+    if (recorded) {
         std::string text;
         try {
             text = files.read(PAIRING_FILE);
@@ -71,30 +94,27 @@ void check_pairing(const std::filesystem::path& vdir, const Pairing& wanted,
         had = parse_pairing(text);
         if (!had)
             throw Failure{"cannot read " + (vdir / PAIRING_FILE).string() +
-                          ", which says which reminder file this vdir belongs to; nothing "
-                          "synced (remove it only if the vdir is synced with " +
-                          wanted.file + " of " + wanted.directory.string() + " alone)"};
+                          ", which says which reminder file this vdir belongs to; nothing synced"};
     } else {
         // A vdir synced before pairings were recorded: a state of another reminder file
         // for it says where it belongs.
         bool own = false;
         for (const std::string& f : files_with_state) own = own || f == wanted.file;
         if (!own && !files_with_state.empty())
-            had = Pairing{wanted.directory, files_with_state.front()};
+            had = Pairing{wanted.directory_id, wanted.path, files_with_state.front()};
     }
-    if (had && !(*had == wanted)) {
-        std::string line = vdir.string() + " belongs to " + had->file + " in " +
-                           had->directory.string() + "; nothing synced. ";
-        if (had->directory == wanted.directory)
-            line += "Sync it with -f " + file_option(had->file) + ", or give " + wanted.file +
-                    " a vdir (and a server calendar) of its own";
-        else
-            line += "Sync it with -C " + quoted_path(had->directory) + " -f " +
-                    file_option(had->file) + ", or give " + wanted.directory.string() +
-                    " a vdir (and a server calendar) of its own";
-        throw Failure{line};
+    if (had && had->directory_id != wanted.directory_id) {
+        throw Failure{vdir.string() + " belongs to " + had->file + " of another data directory (" +
+                      had->path.string() + " when it was paired); nothing synced. Sync it there " +
+                      "(-C " + quoted_path(had->path) + " -f " + file_option(had->file) +
+                      "), or give " + wanted.path.string() + " a vdir (and a server calendar) " +
+                      "of its own"};
     }
-    if (files.exists(PAIRING_FILE)) return;
+    if (had && had->file != wanted.file)
+        throw Failure{vdir.string() + " belongs to " + had->file + " in " + wanted.path.string() +
+                      "; nothing synced. Sync it with -f " + file_option(had->file) + ", or give " +
+                      wanted.file + " a vdir (and a server calendar) of its own"};
+    if (recorded) return;
     try {
         files.replace(PAIRING_FILE, format_pairing(wanted));
     } catch (const RuntimeError& e) {

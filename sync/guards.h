@@ -16,23 +16,30 @@
 #include <vector>
 
 #include "model/reminder.h"
+#include "platform/files.h"
 #include "sync/plan.h"
 #include "sync/state.h"
 
 namespace memora::ical {
 
-// The name of the pairing file in the vdir.
+// The name of the pairing file in the vdir, and of the data directory's own mark: a
+// random name the directory keeps wherever it is copied or moved, so a copy of both (a
+// backup put back elsewhere) is still a pair, and another directory never is.
 inline constexpr const char* PAIRING_FILE = ".memora-ical-pairing";
+inline constexpr const char* DIRECTORY_MARK = ".memora-ical-sync.id";
 
 struct Pairing {
-    std::filesystem::path directory;  // the data directory, absolute
-    std::string file;                 // the reminder file's name, "Personal.Dat"
-    bool operator==(const Pairing&) const = default;
+    std::string directory_id;    // the data directory's mark
+    std::filesystem::path path;  // where the directory was when paired, for messages
+    std::string file;            // the reminder file's name, "Personal.Dat"
 };
 
 // The pairing file's text, and back (nothing for a text that is not one).
 std::string format_pairing(const Pairing& p);
 std::optional<Pairing> parse_pairing(const std::string& text);
+
+// The data directory's mark, made when it has none.
+std::string directory_mark(platform::Files& data_files);
 
 // Checks that the vdir may be synced with `wanted` and records the pairing when the vdir
 // has none yet. `files_with_state` are the reminder files of the data directory that hold

@@ -73,9 +73,8 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
         if (data.files().exists(state_file_name(name, vdir.path())))
             files_with_state.push_back(name);
     }
-    std::error_code ec;
-    const std::filesystem::path directory = std::filesystem::weakly_canonical(data.path(), ec);
-    check_pairing(vdir.path(), {ec ? data.path() : directory, file_name}, files_with_state);
+    check_pairing(vdir.path(), {directory_mark(data.files()), data.path(), file_name},
+                  files_with_state);
     vdir.sweep_temporaries();
     const std::string state_name = state_file_name(file_name, vdir.path());
     const SyncState state = load_state(data.files(), state_name);
@@ -127,10 +126,11 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     std::vector<Vdir::Out> items;
     for (const ItemWrite& w : plan.writes) {
         const Reminder& r = table[w.slot];
-        items.push_back({w.href,
-                         w.over ? item_text_over(reader.bytes(w.href), r, w.uid, today, stamp)
-                                : item_text(r, w.uid, today, stamp),
-                         listed.count(w.href) ? listed[w.href] : ""});
+        items.push_back(
+            {w.href,
+             w.over ? item_text_over(reader.bytes(w.href), r, w.uid, data.config(), today, stamp)
+                    : item_text(r, w.uid, today, stamp),
+             listed.count(w.href) ? listed[w.href] : ""});
     }
     const auto etags = vdir.write(items);
     for (std::size_t i = 0; i < plan.writes.size(); ++i) {

@@ -12,9 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "cli/options.h"
+#include "ical/libical.h"
 #include "model/active_file.h"
 #include "model/calendar.h"
 #include "model/reminder_file.h"
@@ -322,6 +324,151 @@ TEST_F(SyncRun, AChangeInMemoraKeepsWhatElseAPhonesItemHeld) {
     EXPECT_TRUE(wrote_nothing(sync("B")));
 }
 
+// The properties of an item's event (and its calendar's zones), one list per name, to
+// compare an item before and after a change: the stamp and the sequence number left out.
+std::map<std::string, std::vector<std::string>> event_properties(const std::string& text) {
+    std::map<std::string, std::vector<std::string>> out;
+    ComponentPtr cal{icalparser_parse_string(text.c_str())};
+    if (!cal) return out;
+    auto line = [](const char* s) {
+        std::string t = s;
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+        return t;
+    };
+    for (icalcomponent* z = icalcomponent_get_first_component(cal.get(), ICAL_VTIMEZONE_COMPONENT);
+         z; z = icalcomponent_get_next_component(cal.get(), ICAL_VTIMEZONE_COMPONENT))
+        out["VTIMEZONE"].push_back(line(icalcomponent_as_ical_string(z)));
+    icalcomponent* ev = icalcomponent_get_first_component(cal.get(), ICAL_VEVENT_COMPONENT);
+    if (!ev) return out;
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_ANY_PROPERTY)) {
+        const std::string name = icalproperty_get_property_name(p);
+        if (name == "DTSTAMP" || name == "SEQUENCE" || name == "LAST-MODIFIED") continue;
+        out[name].push_back(line(icalproperty_as_ical_string(p)));
+    }
+    for (icalcomponent* a = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(ev, ICAL_VALARM_COMPONENT))
+        out["VALARM"].push_back(line(icalcomponent_as_ical_string(a)));
+    return out;
+}
+
+constexpr const char* NEW_YORK =
+    "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\nBEGIN:STANDARD\r\nDTSTART:19701101T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+    "TZNAME:EST\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700308T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\n"
+    "TZNAME:EDT\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+std::string phone_item(const std::string& zones, const std::string& event) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\n" + zones +
+           "BEGIN:VEVENT\r\nDTSTAMP:20261201T000000Z\r\nSEQUENCE:1\r\n" + event +
+           "LOCATION:Room 7\r\nATTENDEE;CN=Ann:mailto:ann@example.org\r\n"
+           "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// The process's time zone for one test, put back after.
+struct LocalZone {
+    explicit LocalZone(const char* zone) {
+        if (const char* tz = std::getenv("TZ")) before = tz;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~LocalZone() {
+        if (before)
+            ::setenv("TZ", before->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    std::optional<std::string> before;
+};
+
+// Items from a phone, each changed in memora in one way: the item keeps everything but
+// what memora changed, property by property — the zone of its start (memora's minute
+// converted into it), its end (moved with the start), its other alarm, the first year of
+// a birthday, its location and attendees, and its time zone.
+TEST_F(SyncRun, AChangeInMemoraRewritesOnlyWhatChanged) {
+    const LocalZone utc("UTC");
+    struct Case {
+        std::string href, text;
+        std::string note;                                         // the reminder's note 1 in memora
+        std::function<void(Reminder&)> change;                    // what the user does in memora
+        std::map<std::string, std::vector<std::string>> changed;  // the properties it changes
+    };
+    const std::string alarms =
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:Call\r\nEND:VALARM\r\n"
+        "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n";
+    const std::vector<Case> cases = {
+        {"planning.ics",
+         phone_item(NEW_YORK,
+                    "UID:planning\r\nDTSTART;TZID=America/New_York:20261230T100000\r\n"
+                    "DTEND;TZID=America/New_York:20261230T110000\r\nRRULE:FREQ=WEEKLY\r\n"
+                    "SUMMARY:Planning\r\n"),
+         "Planning",
+         [](Reminder& r) { r.status = "TD"; },
+         {{"DTSTART", {"DTSTART;TZID=America/New_York:20270106T100000"}},
+          {"DTEND", {"DTEND;TZID=America/New_York:20270106T110000"}},
+          {"X-MEMORA-HIDDEN", {"X-MEMORA-HIDDEN;VALUE=DATE:20261230"}}}},
+        {"review.ics",
+         phone_item(NEW_YORK,
+                    "UID:review\r\nDTSTART;TZID=America/New_York:20261229T090000\r\n"
+                    "DTEND;TZID=America/New_York:20261229T093000\r\nSUMMARY:Review\r\n"),
+         "Review",
+         [](Reminder& r) {
+             r.timeFraction = static_cast<float>(14 * 60 + 30) / 1440.0f;
+             r.timeText = time_text(r.timeFraction, 12);
+         },
+         {{"DTSTART", {"DTSTART;TZID=America/New_York:20261229T093000"}},
+          {"DTEND", {"DTEND;TZID=America/New_York:20261229T100000"}}}},
+        {"call.ics",
+         phone_item("",
+                    "UID:call\r\nDTSTART:20261231T150000Z\r\nDTEND:20261231T160000Z\r\n"
+                    "SUMMARY:Call\r\n" +
+                        alarms),
+         "Call",
+         [](Reminder& r) { r.warnMinutes = 30; },
+         {{"VALARM",
+           {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Call\r\nTRIGGER:-PT30M\r\nEND:VALARM",
+            "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-P1D\r\nEND:VALARM"}}}},
+        {"anna.ics",
+         phone_item("",
+                    "UID:anna\r\nDTSTART;VALUE=DATE:19850314\r\nRRULE:FREQ=YEARLY\r\n"
+                    "SUMMARY:Anna's birthday\r\n"),
+         "Anna's birthday",
+         [](Reminder& r) { r.note1 = "Anna's birthday, call her"; },
+         {{"SUMMARY", {"SUMMARY:Anna's birthday\\, call her"}}}},
+    };
+    for (const Case& c : cases) std::ofstream(vdir() / c.href, std::ios::binary) << c.text;
+    EXPECT_EQ(sync("B").added, static_cast<int>(cases.size()));
+    std::vector<Reminder> b = live("B");
+    for (const Case& c : cases) {
+        auto it =
+            std::find_if(b.begin(), b.end(), [&](const Reminder& r) { return r.note1 == c.note; });
+        ASSERT_NE(it, b.end()) << c.note;
+        c.change(*it);
+    }
+    put("B", b);
+    EXPECT_EQ(sync("B").written, static_cast<int>(cases.size()));
+    for (const Case& c : cases) {
+        auto want = event_properties(c.text);
+        for (const auto& [name, lines] : c.changed) want[name] = lines;
+        const std::string now = Vdir(vdir()).read(c.href);
+        EXPECT_EQ(event_properties(now), want) << c.href << ":\n" << now;
+    }
+    EXPECT_TRUE(wrote_nothing(sync("B")));
+    // The other machine takes each in as memora wrote it.
+    sync("A");
+    auto seen = [&](const std::string& m) {
+        std::vector<std::string> out;
+        for (const Reminder& r : live(m))
+            out.push_back(r.note1 + "|" + r.status + "|" + std::to_string(r.warnMinutes) + "|" +
+                          r.timeText + "|" + std::to_string(r.date));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(seen("A"), seen("B"));
+}
+
 // A sync killed before it recorded anything, or a state file lost: the next sync pairs
 // every reminder with its item by content, also for reminders whose item gives them back
 // in a normal form (a warning without a time, which cannot ring; note 1 without the
@@ -416,8 +563,7 @@ TEST_F(SyncRun, AVdirBelongsToOneReminderFileOfOneDataDirectory) {
     write_active_file(files, "Business.Dat", 1);  // Alt-M, S, Business in memora
     const auto before = disk();
     const std::string why = failure_of([&] { sync("A"); });
-    EXPECT_NE(why.find("belongs to Personal.Dat in " + fs::canonical(dir("A")).string()),
-              std::string::npos)
+    EXPECT_NE(why.find("belongs to Personal.Dat in " + dir("A").string()), std::string::npos)
         << why;
     EXPECT_NE(why.find("Sync it with -f Personal, or give Business.Dat a vdir"), std::string::npos)
         << why;
@@ -443,10 +589,20 @@ TEST_F(SyncRun, AVdirBelongsToOneReminderFileOfOneDataDirectory) {
         DataDir data(b);
         run_sync(data, vdir_of("A"), MONDAY, STAMP);
     });
-    EXPECT_NE(elsewhere.find("Sync it with -C " + fs::canonical(dir("A")).string() +
-                             " -f Personal, or give " + fs::canonical(dir("B")).string()),
-              std::string::npos)
+    EXPECT_NE(
+        elsewhere.find("belongs to Personal.Dat of another data directory (" + dir("A").string() +
+                       " when it was paired); nothing synced. Sync it " + "there (-C " +
+                       dir("A").string() + " -f Personal), or give " + dir("B").string()),
+        std::string::npos)
         << elsewhere;
+    // A copy of both elsewhere (a backup put back) is still a pair.
+    fs::copy(dir("A"), root_ / "A2");
+    fs::copy(vdir_of("A"), root_ / "A2.vdir");
+    CommonOptions copy;
+    copy.dir = root_ / "A2";
+    copy.file = 0;
+    DataDir copied(copy);
+    EXPECT_TRUE(wrote_nothing(run_sync(copied, root_ / "A2.vdir", MONDAY, STAMP)));
     EXPECT_EQ(live("A").size(), 2u);
     EXPECT_EQ(Vdir(vdir_of("A")).list().size(), 2u);
 }
