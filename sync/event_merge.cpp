@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ical/event_out.h"
+#include "ical/series.h"
 #include "model/times.h"
 
 namespace memora::ical {
@@ -42,20 +43,8 @@ icalproperty* x_property(icalcomponent* c, const char* name) {
     return nullptr;
 }
 
-// The zone a date-time property is written in: UTC, its TZID's zone (the calendar's own
-// VTIMEZONE first, then the system's), or null for a floating time or a date.
 icaltimezone* zone_of(icalcomponent* event, icalproperty* p, icaltimetype t) {
-    if (t.is_date) return nullptr;
-    if (icaltime_is_utc(t)) return icaltimezone_get_utc_timezone();
-    icalparameter* param = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
-    const char* tzid = param ? icalparameter_get_tzid(param) : nullptr;
-    if (!tzid) return nullptr;
-    if (icalcomponent* cal = icalcomponent_get_parent(event))
-        if (icaltimezone* z = icalcomponent_get_timezone(cal, tzid)) return z;
-    if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
-    for (const char* at = tzid; at && *at; at = std::strchr(at + 1, '/'))
-        if (icaltimezone* z = icaltimezone_get_builtin_timezone(*at == '/' ? at + 1 : at)) return z;
-    return nullptr;
+    return t.is_date ? nullptr : property_zone(event, p);
 }
 
 // The moment of a floating local date-time (memora's times are the machine's local time).

@@ -185,13 +185,11 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
         return out;
     }
     icalcomponent* master = nullptr;
-    int overrides = 0;
-    for (icalcomponent* ev : cal.events()) {
-        if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
-            ++overrides;
-        else if (!master)
+    for (icalcomponent* ev : cal.events())
+        if (!icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
             master = ev;
-    }
+            break;
+        }
     if (!master) {
         out.why = "no event or to-do in it";
         return out;
@@ -213,11 +211,10 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
         return out;
     }
     out.rem = imp.rem;
-    out.foreign = imp.how == ImportHow::NextOccurrence || !imp.remarks.empty() || overrides > 0;
+    out.foreign = imp.how == ImportHow::NextOccurrence || !imp.remarks.empty();
     std::vector<std::string> said;
     if (!imp.reason.empty()) said.push_back(imp.reason);
     for (const std::string& r : imp.remarks) said.push_back(r);
-    if (overrides > 0) said.push_back("its changed occurrences are left out");
     out.why = joined(said);
     if (hidden >= today && imp.how == ImportHow::Exact) {
         out.rem.status = "TD";
