@@ -117,7 +117,7 @@ class Planner {
         std::vector<std::size_t> gone, fresh;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const SyncEntry& e = entries[k];
-            if (e.parked() || e.foreign || match_[k] >= 0) continue;
+            if (e.parked() || match_[k] >= 0) continue;
             if (e.rem.one_time && e.rem.date < in_.today) continue;  // passed, not erased
             const auto it = vdir_index_.find(e.href);
             if (it == vdir_index_.end()) continue;
@@ -203,7 +203,7 @@ class Planner {
         uids_taken_.insert(uid);
         hrefs_taken_.insert(href);
         const int entry = push_entry(SyncEntry{href, uid, "", 0, m.fp, false, 0});
-        plan_.writes.push_back({href, uid, m.slot, entry});
+        plan_.writes.push_back({href, uid, m.slot, entry, false, ""});
     }
 
     // A vdir item no entry knows: into the file, or parked when memora cannot hold it.
@@ -290,6 +290,7 @@ class Planner {
                 const MemoraItem& mi = (*in_.memora)[m];
                 if (vs == VdirState::Unchanged) {
                     if (e.foreign) {
+                        if (edit_in_series(e, next, static_cast<std::size_t>(m))) return;
                         // memora holds only an occurrence of this item: the edit becomes an
                         // item of its own and the original stays as it is.
                         write_new_item(static_cast<std::size_t>(m));
@@ -299,7 +300,7 @@ class Planner {
                     }
                     next.rem = mi.fp;
                     const int entry = push_entry(next);
-                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true});
+                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true, ""});
                     return;
                 }
                 const ItemImport& imp = in_.import(e.href);
@@ -322,6 +323,7 @@ class Planner {
             }
             case MemoraState::Erased: {
                 if (vs == VdirState::Unchanged) {
+                    if (e.foreign && erase_in_series(e, next)) return;
                     if (e.foreign) {  // the occurrence is dismissed, the item is kept
                         park(next, e.rem.date);
                         push_entry(next);
@@ -351,6 +353,52 @@ class Planner {
                 return;
             }
         }
+    }
+
+    // The series item rewritten with one occurrence changed or left out: the entry binds
+    // to what the item then reads as (the next occurrence), which comes into memora unless
+    // memora holds it already.
+    void rewrite_series(const SyncEntry& e, SyncEntry& next, int slot, const SeriesChange& c) {
+        next.foreign = c.reads.foreign;
+        next.recheck_after = 0;
+        const int entry = push_entry(next);
+        plan_.writes.push_back({e.href, e.item_uid, slot, entry, true, c.text});
+        if (c.reads.usable)
+            add_to_memora(c.reads, entry);
+        else
+            park(plan_.entries[entry], 0);
+    }
+
+    // An occurrence held from a series and erased in memora: left out of the series.
+    bool erase_in_series(const SyncEntry& e, SyncEntry& next) {
+        if (!in_.change_occurrence) return false;
+        const auto erased = in_.change_occurrence(e.href, e.rem, 0);
+        if (!erased) return false;
+        rewrite_series(e, next, 0, *erased);
+        return true;
+    }
+
+    // An occurrence held from a series and edited in memora: a changed occurrence of the
+    // series, when the series then reads as the edited reminder; otherwise (the edit is
+    // not the series' next occurrence any more, or no longer a one-time reminder) the
+    // occurrence is left out of the series and the edit becomes an item of its own.
+    bool edit_in_series(const SyncEntry& e, SyncEntry& next, std::size_t m) {
+        if (!in_.change_occurrence) return false;
+        const MemoraItem& mi = (*in_.memora)[m];
+        const auto edited = in_.change_occurrence(e.href, e.rem, mi.slot);
+        if (edited && edited->reads.usable && edited->reads.fp == mi.fp) {
+            next.rem = mi.fp;
+            next.foreign = edited->reads.foreign;
+            next.recheck_after = 0;
+            const int entry = push_entry(next);
+            plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true, edited->text});
+            return true;
+        }
+        const auto erased = in_.change_occurrence(e.href, e.rem, 0);
+        if (!erased) return false;
+        write_new_item(m);
+        rewrite_series(e, next, 0, *erased);
+        return true;
     }
 
     void settle_parked(const SyncEntry& e, SyncEntry& next, VdirState vs) {

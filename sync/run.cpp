@@ -8,6 +8,7 @@
 #include "sync/guards.h"
 #include "sync/item.h"
 #include "sync/plan.h"
+#include "sync/series_write.h"
 #include "sync/state.h"
 #include "sync/vdir.h"
 
@@ -100,6 +101,10 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     in.vdir = &reader.items();
     in.import = [&](const std::string& href) -> const ItemImport& { return reader.import(href); };
     in.describe = [&](int slot) { return cp437_to_utf8(table[slot].note1); };
+    in.change_occurrence = [&](const std::string& href, const Fingerprint& held, int slot) {
+        return change_occurrence(reader.bytes(href), held.date, slot ? &table[slot] : nullptr, href,
+                                 data.config(), today, stamp);
+    };
     SyncPlan plan = plan_sync(in);
 
     SyncReport report;
@@ -126,11 +131,11 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     std::vector<Vdir::Out> items;
     for (const ItemWrite& w : plan.writes) {
         const Reminder& r = table[w.slot];
-        items.push_back(
-            {w.href,
-             w.over ? item_text_over(reader.bytes(w.href), r, w.uid, data.config(), today, stamp)
-                    : item_text(r, w.uid, today, stamp),
-             listed.count(w.href) ? listed[w.href] : ""});
+        std::string text =
+            !w.text.empty() ? w.text
+            : w.over ? item_text_over(reader.bytes(w.href), r, w.uid, data.config(), today, stamp)
+                     : item_text(r, w.uid, today, stamp);
+        items.push_back({w.href, std::move(text), listed.count(w.href) ? listed[w.href] : ""});
     }
     const auto etags = vdir.write(items);
     for (std::size_t i = 0; i < plan.writes.size(); ++i) {

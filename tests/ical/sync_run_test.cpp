@@ -260,9 +260,9 @@ TEST_F(SyncRun, AConflictKeepsBothVersionsOnBothMachines) {
     EXPECT_EQ(disk(), settled);
 }
 
-// A daily meeting from a phone: memora holds its next occurrence; the item stays as the
-// phone wrote it whatever happens in memora.
-TEST_F(SyncRun, ItemsMemoraCannotExpressAreNeverRewritten) {
+// A daily meeting from a phone: memora holds its next occurrence, and the item stays as
+// the phone wrote it while nothing changes in memora.
+TEST_F(SyncRun, AnItemMemoraCannotExpressIsHeldAsItsNextOccurrence) {
     const std::string daily =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
         "UID:standup-1\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261201T091500\r\n"
@@ -276,24 +276,83 @@ TEST_F(SyncRun, ItemsMemoraCannotExpressAreNeverRewritten) {
     EXPECT_TRUE(wrote_nothing(sync("B")));
     EXPECT_EQ(disk(), before);
 
-    // Its occurrence passes: the next one comes in.
+    // Its occurrence passes: the next one comes in, and the item is left alone.
     ReminderBook b = book("B");
     b.count = update_pass(*b.table, b.count, MONDAY + 1);
     platform::Files files(dir("B"));
     save_reminder_book(files, "Personal.Dat", b);
     EXPECT_EQ(sync("B", MONDAY + 1).added, 1);
     EXPECT_EQ(live("B")[0].date, MONDAY + 1);
-
-    // An edit in memora becomes an item of its own; the erase of an occurrence removes
-    // nothing from the vdir.
-    std::vector<Reminder> edited = live("B");
-    edited[0].note1 = "Standup, moved";
-    put("B", edited);
-    EXPECT_EQ(sync("B", MONDAY + 1).written, 1);
-    put("B", {});
-    sync("B", MONDAY + 1, SyncOptions{true});
     std::ifstream in(vdir() / "standup.ics", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), daily);
+}
+
+// What one machine does to an occurrence held from a series reaches the other and the
+// phone: an edit as a changed occurrence of the series (RECURRENCE-ID), an erase as an
+// EXDATE; an edit that is no longer the series' next occurrence leaves it out of the
+// series and becomes an item of its own. Never two standups on one day, anywhere.
+TEST_F(SyncRun, AnOccurrenceHeldFromASeriesChangesInTheSeries) {
+    std::ofstream(vdir() / "standup.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
+           "UID:standup-1\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261201T091500\r\n"
+           "DTEND:20261201T093000\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Standup\r\n"
+           "LOCATION:Room 2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    put("A", {rem(MONDAY + 5, "OT", "Other")});
+    sync("A");
+    sync("B");
+    auto standups = [&](const std::string& m) {
+        std::vector<std::string> out;
+        for (const Reminder& r : live(m))
+            if (r.note1 != "Other")
+                out.push_back(std::to_string(static_cast<int>(r.date - MONDAY)) + " " + r.timeText +
+                              " " + r.note1);
+        return out;
+    };
+    ASSERT_EQ(standups("B"), (std::vector<std::string>{"0 9:15A Standup"}));
+
+    // B moves Monday's standup to 11:00.
+    std::vector<Reminder> b = live("B");
+    for (Reminder& r : b)
+        if (r.note1 == "Standup") {
+            r.timeFraction = 11.0f * 60 / 1440;
+            r.timeText = time_text(r.timeFraction, 12);
+        }
+    put("B", b);
+    EXPECT_EQ(sync("B").written, 1);
+    const std::string item = Vdir(vdir()).read("standup.ics");
+    EXPECT_NE(item.find("RECURRENCE-ID:20261228T091500\r\nDTSTART:20261228T110000\r\n"
+                        "DTEND:20261228T111500\r\n"),
+              std::string::npos)
+        << item;
+    EXPECT_TRUE(wrote_nothing(sync("B")));
+    sync("A");
+    EXPECT_EQ(standups("A"), (std::vector<std::string>{"0 11:00A Standup"}));
+
+    // A erases it: left out of the series, and Tuesday's comes in on both.
+    std::vector<Reminder> a = live("A");
+    std::erase_if(a, [](const Reminder& r) { return r.note1 != "Other"; });  // the standup
+    put("A", a);
+    EXPECT_EQ(sync("A").added, 1);
+    sync("B");
+    EXPECT_EQ(standups("A"), (std::vector<std::string>{"1 9:15A Standup"}));
+    EXPECT_EQ(standups("B"), standups("A"));
+    const std::string erased = Vdir(vdir()).read("standup.ics");
+    EXPECT_NE(erased.find("EXDATE:20261228T091500\r\n"), std::string::npos) << erased;
+    EXPECT_EQ(erased.find("RECURRENCE-ID"), std::string::npos) << erased;
+
+    // B moves Tuesday's to Thursday, after Wednesday's: Wednesday's is then the next of
+    // the series, so Thursday's is an item of its own.
+    b = live("B");
+    for (Reminder& r : b)
+        if (r.note1 == "Standup") r.date = MONDAY + 3;
+    put("B", b);
+    EXPECT_EQ(sync("B").written, 2);
+    sync("A");
+    EXPECT_EQ(standups("A"), (std::vector<std::string>{"2 9:15A Standup", "3 9:15A Standup"}));
+    EXPECT_EQ(standups("B"), standups("A"));
+    EXPECT_NE(Vdir(vdir()).read("standup.ics").find("EXDATE:20261229T091500"), std::string::npos);
+    EXPECT_TRUE(wrote_nothing(sync("A")));
+    EXPECT_TRUE(wrote_nothing(sync("B")));
 }
 
 // A weekly item from a phone, with what memora does not keep: a change made in memora
