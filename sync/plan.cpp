@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ical/text.h"
+
 namespace memora::ical {
 
 namespace {
@@ -114,17 +116,19 @@ class Planner {
     void pair_edits() {
         const auto& entries = *in_.entries;
         const auto& memora = *in_.memora;
-        std::vector<std::size_t> gone, fresh;
+        std::vector<std::size_t> gone, fresh, changed_both;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const SyncEntry& e = entries[k];
             if (e.parked() || match_[k] >= 0) continue;
             if (e.rem.one_time && e.rem.date < in_.today) continue;  // passed, not erased
             const auto it = vdir_index_.find(e.href);
             if (it == vdir_index_.end()) continue;
-            if (!item_unchanged((*in_.vdir)[it->second], e)) continue;
-            gone.push_back(k);
+            if (!item_unchanged((*in_.vdir)[it->second], e))
+                changed_both.push_back(k);
+            else
+                gone.push_back(k);
         }
-        if (gone.empty()) return;
+        if (gone.empty() && changed_both.empty()) return;
         for (std::size_t i = 0; i < memora.size(); ++i) {
             if (memora_claimed_[i]) continue;
             bool held = false;
@@ -140,6 +144,20 @@ class Planner {
             const Fingerprint& b = memora[i].fp;
             return (a.what != 0 && a.what == b.what) || (a.when != 0 && a.when == b.when);
         };
+        // An edit in memora of a reminder whose item changed too is a conflict; it goes as
+        // one (both kept), and is said so.
+        for (std::size_t k : changed_both) {
+            int only = -1, count = 0;
+            for (std::size_t i : fresh)
+                if (alike(k, i)) {
+                    only = static_cast<int>(i);
+                    ++count;
+                }
+            if (count == 1) {
+                conflict_note(static_cast<std::size_t>(only));
+                conflicted_.insert(k);
+            }
+        }
         for (std::size_t k : gone) {
             int only = -1, count = 0;
             for (std::size_t i : fresh)
@@ -155,6 +173,12 @@ class Planner {
             memora_claimed_[only] = true;
             match_[k] = only;
         }
+    }
+
+    void conflict_note(std::size_t memora_index) {
+        plan_.notes.push_back("conflict: \"" + name_of(memora_index) +
+                              "\" changed in memora and in the vdir; both are kept, the "
+                              "vdir's version in its place and memora's as an item of its own");
     }
 
     int push_entry(SyncEntry e) {
@@ -310,9 +334,7 @@ class Planner {
                     push_entry(next);
                     return;
                 }
-                plan_.notes.push_back("\"" + name_of(m) +
-                                      "\": changed in memora and in the vdir; " +
-                                      "both versions are kept");
+                conflict_note(static_cast<std::size_t>(m));
                 write_new_item(static_cast<std::size_t>(m));
                 const int entry = push_entry(next);
                 if (imp.usable)
@@ -335,6 +357,10 @@ class Planner {
                 // Changed in the vdir since: the change wins over the erase.
                 const int entry = push_entry(next);
                 const ItemImport& imp = in_.import(e.href);
+                if (imp.usable && !conflicted_.count(k))
+                    plan_.notes.push_back("\"" + cp437_to_utf8(imp.rem.note1) +
+                                          "\" erased in memora but changed in the vdir: it comes "
+                                          "back as the vdir has it");
                 if (imp.usable)
                     add_to_memora(imp, entry);
                 else
@@ -421,6 +447,7 @@ class Planner {
     std::vector<bool> memora_claimed_, vdir_claimed_;
     std::vector<int> match_;
     std::unordered_set<std::string> uids_taken_, hrefs_taken_;
+    std::unordered_set<std::size_t> conflicted_;  // entries already reported as conflicts
 };
 
 }  // namespace
