@@ -2,7 +2,9 @@
 #include "ical/series.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "ical/recurrence_in.h"
 
@@ -18,12 +20,6 @@ struct CopyReading {
     CopyReading() { ++reading_copy; }
     ~CopyReading() { --reading_copy; }
 };
-
-bool same_uid(icalcomponent* a, icalcomponent* b) {
-    const char* x = icalcomponent_get_uid(a);
-    const char* y = icalcomponent_get_uid(b);
-    return x && y && std::strcmp(x, y) == 0;
-}
 
 icalproperty* recurrence_id(icalcomponent* c) {
     return icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
@@ -85,20 +81,43 @@ long long order_of(const EventImport& e) {
 
 }  // namespace
 
+// The calendar's events with a UID, by UID, in file order: made once per calendar, since
+// every event of an import asks.
+struct SeriesIndex {
+    std::unordered_map<std::string, std::vector<icalcomponent*>> by_uid;
+};
+
+namespace {
+
+const std::vector<icalcomponent*>& same_uid(const ParsedCalendar& cal, icalcomponent* event) {
+    static const std::vector<icalcomponent*> none;
+    if (!cal.series) {
+        auto index = std::make_shared<SeriesIndex>();
+        for (icalcomponent* e : cal.events())
+            if (const char* uid = icalcomponent_get_uid(e)) index->by_uid[uid].push_back(e);
+        cal.series = std::move(index);
+    }
+    const char* uid = icalcomponent_get_uid(event);
+    if (!uid) return none;
+    const auto it = cal.series->by_uid.find(uid);
+    return it == cal.series->by_uid.end() ? none : it->second;
+}
+
+}  // namespace
+
 std::vector<icalcomponent*> series_overrides(const ParsedCalendar& cal, icalcomponent* master) {
     std::vector<icalcomponent*> out;
     if (recurrence_id(master)) return out;
-    for (icalcomponent* e : cal.events())
-        if (e != master && recurrence_id(e) && icalcomponent_isa(e) == icalcomponent_isa(master) &&
-            same_uid(e, master))
+    for (icalcomponent* e : same_uid(cal, master))
+        if (e != master && recurrence_id(e) && icalcomponent_isa(e) == icalcomponent_isa(master))
             out.push_back(e);
     return out;
 }
 
 icalcomponent* series_master(const ParsedCalendar& cal, icalcomponent* occurrence) {
     if (!recurrence_id(occurrence)) return nullptr;
-    for (icalcomponent* e : cal.events())
-        if (e != occurrence && !recurrence_id(e) && same_uid(e, occurrence)) return e;
+    for (icalcomponent* e : same_uid(cal, occurrence))
+        if (e != occurrence && !recurrence_id(e)) return e;
     return nullptr;
 }
 
@@ -136,6 +155,9 @@ std::optional<EventImport> series_import(const ParsedCalendar& cal, icalcomponen
         held.reason = "a changed occurrence, taken with its series";
         return held;
     }
+    if (!icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) &&
+        !icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY))
+        return std::nullopt;  // no series
     const std::vector<icalcomponent*> changed = series_overrides(cal, event);
     // Only what is to come counts: occurrences changed in the past change nothing.
     bool matters = false;

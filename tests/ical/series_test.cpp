@@ -49,11 +49,6 @@ std::vector<std::string> moved(const std::string& rid, const std::string& start,
     return v;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 struct Read {
     std::vector<EventImport> events;  // one per VEVENT, in file order
 };
