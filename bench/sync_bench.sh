@@ -31,12 +31,14 @@ timed() {
 /usr/bin/python3 "$HERE/../tests/ical/sync_support/scenario.py" base 600 >"$WORK/table"
 first=() quiet=() takein=()
 for ((r = 1; r <= RUNS; r++)); do
-    rm -rf "$WORK/A" "$WORK/B" "$WORK/vdir"
-    mkdir -p "$WORK/A" "$WORK/B" "$WORK/vdir"
+    rm -rf "$WORK/A" "$WORK/B" "$WORK/vdir" "$WORK/vdir.B"
+    mkdir -p "$WORK/A" "$WORK/B" "$WORK/vdir" "$WORK/vdir.B"
     "$MAKE" "$WORK/A" Personal.Dat <"$WORK/table"
-    first+=("$(timed "$ICAL" -C "$WORK/A" sync "$WORK/vdir")")
-    quiet+=("$(timed "$ICAL" -C "$WORK/A" sync "$WORK/vdir")")
-    takein+=("$(timed "$ICAL" -C "$WORK/B" sync "$WORK/vdir")")
+    first+=("$(timed "$ICAL" -C "$WORK/A" -f Personal sync "$WORK/vdir")")
+    quiet+=("$(timed "$ICAL" -C "$WORK/A" -f Personal sync "$WORK/vdir")")
+    # The second machine has a vdir of its own, which vdirsyncer filled from the server.
+    cp "$WORK/vdir"/*.ics "$WORK/vdir.B/"
+    takein+=("$(timed "$ICAL" -C "$WORK/B" -f Personal sync "$WORK/vdir.B")")
 done
 items=$(find "$WORK/vdir" -name '*.ics' | wc -l)
 f=$(printf '%s\n' "${first[@]}" | median)

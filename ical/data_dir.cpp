@@ -170,7 +170,9 @@ void DataDir::lock_for_writing() {
     lock_ = std::make_unique<platform::RunLock>(dir_);
     if (lock_->busy()) {
         lock_.reset();
-        throw Failure{"memora is running in " + dir_.string()};
+        const std::string holder = platform::lock_holder(dir_);
+        throw Failure{(holder.empty() ? "memora or another memora-ical command" : holder) +
+                      " is running in " + dir_.string()};
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ical/recurrence_in.h"
+#include "ical/series.h"
 #include "ical/text.h"
 #include "model/calendar.h"
 #include "model/schedule.h"
@@ -402,6 +403,8 @@ EventImport skipped(EventImport out, const std::string& reason) {
 
 EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, const Config& cfg,
                            double today) {
+    // A series with changed occurrences, or one of them (ical/series.h).
+    if (auto series = series_import(cal, event, cfg, today)) return *series;
     EventImport out;
     out.line = cal.line_of(event);
     out.rem.status = "ON";

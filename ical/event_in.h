@@ -1,6 +1,7 @@
 // An iCalendar file read into reminders: parsing with its error report, and one VEVENT
 // or VTODO becoming a reminder. What becomes of each form is in docs/import.md.
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,11 +12,15 @@
 
 namespace memora::ical {
 
+struct SeriesIndex;  // ical/series.h
+
 // A parsed calendar with the line bookkeeping that libical does not keep.
 struct ParsedCalendar {
     ComponentPtr root;  // a VCALENDAR (or libical's XROOT holding several)
     ScannedCalendar scan;
     std::unordered_map<const icalcomponent*, std::size_t> scanned;  // into scan.components
+    // The events by UID, made when first asked for (ical/series.h).
+    mutable std::shared_ptr<const SeriesIndex> series;
 
     // The line of a component's first `property` ("DTSTART"), or of its BEGIN when it has
     // none or `property` is null.

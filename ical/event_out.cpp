@@ -294,7 +294,11 @@ std::string calendar_text(std::span<const ComponentPtr> events) {
     for (const ComponentPtr& event : events)
         if (event)
             icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(event.get()));
-    IcalString text{icalcomponent_as_ical_string_r(calendar.get())};
+    return component_text(calendar.get());
+}
+
+std::string component_text(icalcomponent* calendar) {
+    IcalString text{icalcomponent_as_ical_string_r(calendar)};
     if (!text) return {};
     // libical folds too, but a line that ends right at its limit comes out folded inside
     // its own CR LF ("...\r\r\n \n"), which no reader takes back; so its folds are undone

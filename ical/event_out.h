@@ -84,5 +84,8 @@ std::vector<ExportedEvent> reminder_events(const ReminderTable& table, int count
 // One VCALENDAR (VERSION 2.0, PRODID) holding copies of these events: CR LF line ends,
 // lines folded at 75 octets, never inside a UTF-8 sequence.
 std::string calendar_text(std::span<const ComponentPtr> events);
+// A whole calendar component as text, folded the same way (for an item written back with
+// what another program put in it: its time zones, its changed occurrences).
+std::string component_text(icalcomponent* calendar);
 
 }  // namespace memora::ical

@@ -4,6 +4,8 @@
 // or is killed cannot leave it behind, and no lock file is ever created.
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace memora::platform {
 
@@ -30,5 +32,14 @@ private:
     int fd_ = -1;
     State state_ = State::Unavailable;
 };
+
+// Who holds the directory's lock, for a refusal that names it: "memora (pid 4242)",
+// "memora-ical sync (pid 4243)", another program by its name, or "" when the holder
+// cannot be found (it just ended, or the kernel's lock table is not readable here). The
+// kernel keeps the holder's pid beside each lock, so no lock file is needed for this.
+std::string lock_holder(const std::filesystem::path& dir);
+// The holder's name from its command line: "memora", "memora-ical sync", or the program's
+// own file name; "" for an empty one.
+std::string holder_name(const std::vector<std::string>& args);
 
 }  // namespace memora::platform

@@ -11,6 +11,7 @@
 #include "model/calendar.h"
 #include "model/schedule.h"
 #include "model/times.h"
+#include "sync/event_merge.h"
 
 namespace memora::ical {
 
@@ -127,8 +128,29 @@ std::string item_text(const Reminder& rem, const std::string& uid, double today,
 }
 
 std::string item_text_over(const std::string& old_text, const Reminder& rem, const std::string& uid,
-                           double today, std::time_t stamp) {
+                           const Config& cfg, double today, std::time_t stamp) {
     ComponentPtr event = item_event(rem, uid, today, stamp);
+    try {
+        ParsedCalendar old = parse_calendar(old_text, "item");
+        icalcomponent* master = nullptr;
+        for (icalcomponent* ev : old.events())
+            if (icalcomponent_isa(ev) == ICAL_VEVENT_COMPONENT &&
+                !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
+                master = ev;
+                break;
+            }
+        const ItemImport was = read_item(old_text, "item", cfg, today);
+        if (master && was.rem.date >= 1 &&
+            icalcomponent_isa(old.root.get()) == ICAL_VCALENDAR_COMPONENT) {
+            merge_reminder(master, event.get(), was.rem, rem, stamp);
+            std::string text = component_text(old.root.get());
+            // It must read back as the reminder it stands for; otherwise it is written
+            // from the reminder (below), which always does.
+            const ItemImport back = read_item(text, "item", cfg, today);
+            if (back.usable && back.fp == fingerprint_of(rem)) return text;
+        }
+    } catch (const Failure&) {
+    }
     try {
         const ParsedCalendar old = parse_calendar(old_text, "item");
         for (icalcomponent* was : old.events()) {
@@ -163,13 +185,11 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
         return out;
     }
     icalcomponent* master = nullptr;
-    int overrides = 0;
-    for (icalcomponent* ev : cal.events()) {
-        if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
-            ++overrides;
-        else if (!master)
+    for (icalcomponent* ev : cal.events())
+        if (!icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
             master = ev;
-    }
+            break;
+        }
     if (!master) {
         out.why = "no event or to-do in it";
         return out;
@@ -191,11 +211,10 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
         return out;
     }
     out.rem = imp.rem;
-    out.foreign = imp.how == ImportHow::NextOccurrence || !imp.remarks.empty() || overrides > 0;
+    out.foreign = imp.how == ImportHow::NextOccurrence || !imp.remarks.empty();
     std::vector<std::string> said;
     if (!imp.reason.empty()) said.push_back(imp.reason);
     for (const std::string& r : imp.remarks) said.push_back(r);
-    if (overrides > 0) said.push_back("its changed occurrences are left out");
     out.why = joined(said);
     if (hidden >= today && imp.how == ImportHow::Exact) {
         out.rem.status = "TD";

@@ -21,12 +21,12 @@ Fingerprint fingerprint_of(const Reminder& rem);
 
 // The item's text for a reminder with this UID.
 std::string item_text(const Reminder& rem, const std::string& uid, double today, std::time_t stamp);
-// The same, written over an item that is already there: what memora holds (dates, rule,
-// texts, alarm, status) is memora's; whatever else the item's event had (a location,
-// categories, attendees, its creation date) is kept, so a change made in memora loses
-// nothing of an item another program wrote.
+// The same, written over an item that is already there: only what changed in memora
+// since the item was read is written (sync/event_merge.h), and everything else the item
+// holds (its zones, its end, other alarms, a location, attendees, changed occurrences) is
+// kept, so a change made in memora loses nothing of an item another program wrote.
 std::string item_text_over(const std::string& old_text, const Reminder& rem, const std::string& uid,
-                           double today, std::time_t stamp);
+                           const Config& cfg, double today, std::time_t stamp);
 
 // An item's text read as a reminder. Never throws for a bad item: it is then not usable,
 // and `why` says what is wrong. A one-time date before today is not usable either (the

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ical/text.h"
+
 namespace memora::ical {
 
 namespace {
@@ -114,17 +116,19 @@ class Planner {
     void pair_edits() {
         const auto& entries = *in_.entries;
         const auto& memora = *in_.memora;
-        std::vector<std::size_t> gone, fresh;
+        std::vector<std::size_t> gone, fresh, changed_both;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const SyncEntry& e = entries[k];
-            if (e.parked() || e.foreign || match_[k] >= 0) continue;
+            if (e.parked() || match_[k] >= 0) continue;
             if (e.rem.one_time && e.rem.date < in_.today) continue;  // passed, not erased
             const auto it = vdir_index_.find(e.href);
             if (it == vdir_index_.end()) continue;
-            if (!item_unchanged((*in_.vdir)[it->second], e)) continue;
-            gone.push_back(k);
+            if (!item_unchanged((*in_.vdir)[it->second], e))
+                changed_both.push_back(k);
+            else
+                gone.push_back(k);
         }
-        if (gone.empty()) return;
+        if (gone.empty() && changed_both.empty()) return;
         for (std::size_t i = 0; i < memora.size(); ++i) {
             if (memora_claimed_[i]) continue;
             bool held = false;
@@ -140,6 +144,20 @@ class Planner {
             const Fingerprint& b = memora[i].fp;
             return (a.what != 0 && a.what == b.what) || (a.when != 0 && a.when == b.when);
         };
+        // An edit in memora of a reminder whose item changed too is a conflict; it goes as
+        // one (both kept), and is said so.
+        for (std::size_t k : changed_both) {
+            int only = -1, count = 0;
+            for (std::size_t i : fresh)
+                if (alike(k, i)) {
+                    only = static_cast<int>(i);
+                    ++count;
+                }
+            if (count == 1) {
+                conflict_note(static_cast<std::size_t>(only));
+                conflicted_.insert(k);
+            }
+        }
         for (std::size_t k : gone) {
             int only = -1, count = 0;
             for (std::size_t i : fresh)
@@ -155,6 +173,12 @@ class Planner {
             memora_claimed_[only] = true;
             match_[k] = only;
         }
+    }
+
+    void conflict_note(std::size_t memora_index) {
+        plan_.notes.push_back("conflict: \"" + name_of(memora_index) +
+                              "\" changed in memora and in the vdir; both are kept, the "
+                              "vdir's version in its place and memora's as an item of its own");
     }
 
     int push_entry(SyncEntry e) {
@@ -203,7 +227,7 @@ class Planner {
         uids_taken_.insert(uid);
         hrefs_taken_.insert(href);
         const int entry = push_entry(SyncEntry{href, uid, "", 0, m.fp, false, 0});
-        plan_.writes.push_back({href, uid, m.slot, entry});
+        plan_.writes.push_back({href, uid, m.slot, entry, false, ""});
     }
 
     // A vdir item no entry knows: into the file, or parked when memora cannot hold it.
@@ -290,6 +314,7 @@ class Planner {
                 const MemoraItem& mi = (*in_.memora)[m];
                 if (vs == VdirState::Unchanged) {
                     if (e.foreign) {
+                        if (edit_in_series(e, next, static_cast<std::size_t>(m))) return;
                         // memora holds only an occurrence of this item: the edit becomes an
                         // item of its own and the original stays as it is.
                         write_new_item(static_cast<std::size_t>(m));
@@ -299,7 +324,7 @@ class Planner {
                     }
                     next.rem = mi.fp;
                     const int entry = push_entry(next);
-                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true});
+                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true, ""});
                     return;
                 }
                 const ItemImport& imp = in_.import(e.href);
@@ -309,9 +334,7 @@ class Planner {
                     push_entry(next);
                     return;
                 }
-                plan_.notes.push_back("\"" + name_of(m) +
-                                      "\": changed in memora and in the vdir; " +
-                                      "both versions are kept");
+                conflict_note(static_cast<std::size_t>(m));
                 write_new_item(static_cast<std::size_t>(m));
                 const int entry = push_entry(next);
                 if (imp.usable)
@@ -322,6 +345,7 @@ class Planner {
             }
             case MemoraState::Erased: {
                 if (vs == VdirState::Unchanged) {
+                    if (e.foreign && erase_in_series(e, next)) return;
                     if (e.foreign) {  // the occurrence is dismissed, the item is kept
                         park(next, e.rem.date);
                         push_entry(next);
@@ -333,6 +357,10 @@ class Planner {
                 // Changed in the vdir since: the change wins over the erase.
                 const int entry = push_entry(next);
                 const ItemImport& imp = in_.import(e.href);
+                if (imp.usable && !conflicted_.count(k))
+                    plan_.notes.push_back("\"" + cp437_to_utf8(imp.rem.note1) +
+                                          "\" erased in memora but changed in the vdir: it comes "
+                                          "back as the vdir has it");
                 if (imp.usable)
                     add_to_memora(imp, entry);
                 else
@@ -351,6 +379,52 @@ class Planner {
                 return;
             }
         }
+    }
+
+    // The series item rewritten with one occurrence changed or left out: the entry binds
+    // to what the item then reads as (the next occurrence), which comes into memora unless
+    // memora holds it already.
+    void rewrite_series(const SyncEntry& e, SyncEntry& next, int slot, const SeriesChange& c) {
+        next.foreign = c.reads.foreign;
+        next.recheck_after = 0;
+        const int entry = push_entry(next);
+        plan_.writes.push_back({e.href, e.item_uid, slot, entry, true, c.text});
+        if (c.reads.usable)
+            add_to_memora(c.reads, entry);
+        else
+            park(plan_.entries[entry], 0);
+    }
+
+    // An occurrence held from a series and erased in memora: left out of the series.
+    bool erase_in_series(const SyncEntry& e, SyncEntry& next) {
+        if (!in_.change_occurrence) return false;
+        const auto erased = in_.change_occurrence(e.href, e.rem, 0);
+        if (!erased) return false;
+        rewrite_series(e, next, 0, *erased);
+        return true;
+    }
+
+    // An occurrence held from a series and edited in memora: a changed occurrence of the
+    // series, when the series then reads as the edited reminder; otherwise (the edit is
+    // not the series' next occurrence any more, or no longer a one-time reminder) the
+    // occurrence is left out of the series and the edit becomes an item of its own.
+    bool edit_in_series(const SyncEntry& e, SyncEntry& next, std::size_t m) {
+        if (!in_.change_occurrence) return false;
+        const MemoraItem& mi = (*in_.memora)[m];
+        const auto edited = in_.change_occurrence(e.href, e.rem, mi.slot);
+        if (edited && edited->reads.usable && edited->reads.fp == mi.fp) {
+            next.rem = mi.fp;
+            next.foreign = edited->reads.foreign;
+            next.recheck_after = 0;
+            const int entry = push_entry(next);
+            plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true, edited->text});
+            return true;
+        }
+        const auto erased = in_.change_occurrence(e.href, e.rem, 0);
+        if (!erased) return false;
+        write_new_item(m);
+        rewrite_series(e, next, 0, *erased);
+        return true;
     }
 
     void settle_parked(const SyncEntry& e, SyncEntry& next, VdirState vs) {
@@ -373,6 +447,7 @@ class Planner {
     std::vector<bool> memora_claimed_, vdir_claimed_;
     std::vector<int> match_;
     std::unordered_set<std::string> uids_taken_, hrefs_taken_;
+    std::unordered_set<std::size_t> conflicted_;  // entries already reported as conflicts
 };
 
 }  // namespace

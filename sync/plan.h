@@ -22,6 +22,7 @@
 //   the next.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ struct ItemWrite {
     int slot = 0;
     int entry = 0;      // the state entry that records it
     bool over = false;  // over an item that is there (its other properties are kept)
+    std::string text;   // the item's text when the plan made it already (a series changed)
+};
+
+// A series item with one occurrence erased or changed (sync/series_write.h): its new text
+// and what memora reads from it.
+struct SeriesChange {
+    std::string text;
+    ItemImport reads;
 };
 
 // A reminder to add to the file, bound to a state entry.
@@ -87,6 +96,12 @@ struct PlanInput {
     std::function<const ItemImport&(const std::string& href)> import;
     // The reminder at a slot, for names in notes.
     std::function<std::string(int slot)> describe;
+    // The series item at href with the occurrence memora held (on `held`'s date) changed
+    // into the reminder at `slot`, or erased (slot 0); nothing when that cannot be written
+    // into the item (it is no series, or the reminder is no longer one occurrence).
+    std::function<std::optional<SeriesChange>(const std::string& href, const Fingerprint& held,
+                                              int slot)>
+        change_occurrence;
 };
 
 SyncPlan plan_sync(const PlanInput& in);

@@ -5,8 +5,10 @@
 
 #include "ical/text.h"
 #include "model/reminder_file.h"
+#include "sync/guards.h"
 #include "sync/item.h"
 #include "sync/plan.h"
+#include "sync/series_write.h"
 #include "sync/state.h"
 #include "sync/vdir.h"
 
@@ -62,12 +64,22 @@ class VdirReader {
 }  // namespace
 
 SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, double today,
-                    std::time_t stamp) {
+                    std::time_t stamp, const SyncOptions& options) {
     data.lock_for_writing();
     Vdir vdir(vdir_path);
+    const std::string& file_name = data.active().name;
+    std::vector<std::string> files_with_state;
+    for (const ReminderFile& f : REMINDER_FILES) {
+        const std::string name = f.name;
+        if (data.files().exists(state_file_name(name, vdir.path())))
+            files_with_state.push_back(name);
+    }
+    check_pairing(vdir.path(), {directory_mark(data.files()), data.path(), file_name},
+                  files_with_state);
     vdir.sweep_temporaries();
-    const std::string state_name = state_file_name(data.active().name, vdir.path());
+    const std::string state_name = state_file_name(file_name, vdir.path());
     const SyncState state = load_state(data.files(), state_name);
+    const bool file_missing = !data.files().exists(file_name);
     ReminderBook book = data.load();
     ReminderTable& table = *book.table;
 
@@ -75,6 +87,12 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     for (int slot = 1; slot <= book.count; ++slot)
         if (is_synced(table[slot])) memora.push_back({slot, fingerprint_of(table[slot])});
     VdirReader reader(vdir, state.entries, data.config(), today);
+    if (const auto emptied =
+            emptied_side(state.entries, memora, reader.items(), file_missing, file_name, today);
+        emptied && !options.force_delete)
+        throw Failure{"sync refused: " + *emptied +
+                      "; that looks like an accident, so nothing was erased on the other side. "
+                      "If it was meant, sync once with --force-delete (docs/sync.md)"};
 
     PlanInput in;
     in.today = today;
@@ -83,6 +101,10 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     in.vdir = &reader.items();
     in.import = [&](const std::string& href) -> const ItemImport& { return reader.import(href); };
     in.describe = [&](int slot) { return cp437_to_utf8(table[slot].note1); };
+    in.change_occurrence = [&](const std::string& href, const Fingerprint& held, int slot) {
+        return change_occurrence(reader.bytes(href), held.date, slot ? &table[slot] : nullptr, href,
+                                 data.config(), today, stamp);
+    };
     SyncPlan plan = plan_sync(in);
 
     SyncReport report;
@@ -109,10 +131,11 @@ SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir_path, doubl
     std::vector<Vdir::Out> items;
     for (const ItemWrite& w : plan.writes) {
         const Reminder& r = table[w.slot];
-        items.push_back({w.href,
-                         w.over ? item_text_over(reader.bytes(w.href), r, w.uid, today, stamp)
-                                : item_text(r, w.uid, today, stamp),
-                         listed.count(w.href) ? listed[w.href] : ""});
+        std::string text =
+            !w.text.empty() ? w.text
+            : w.over ? item_text_over(reader.bytes(w.href), r, w.uid, data.config(), today, stamp)
+                     : item_text(r, w.uid, today, stamp);
+        items.push_back({w.href, std::move(text), listed.count(w.href) ? listed[w.href] : ""});
     }
     const auto etags = vdir.write(items);
     for (std::size_t i = 0; i < plan.writes.size(); ++i) {

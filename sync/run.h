@@ -23,9 +23,17 @@ struct SyncReport {
     std::vector<std::string> notes;
 };
 
+struct SyncOptions {
+    // Go on when every item of the last sync is gone from one side (sync/guards.h),
+    // erasing them on the other.
+    bool force_delete = false;
+};
+
 // Syncs the data directory's active reminder file with the vdir, under the run lock, as
 // of the day `today` (a day serial). `stamp` is the DTSTAMP of the items written.
+// Failure, before anything is written, for a vdir paired with another reminder file and
+// for an emptied side without `force_delete`.
 SyncReport run_sync(DataDir& data, const std::filesystem::path& vdir, double today,
-                    std::time_t stamp);
+                    std::time_t stamp, const SyncOptions& options = {});
 
 }  // namespace memora::ical

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace memora::platform {
 namespace {
@@ -68,6 +69,35 @@ TEST_F(RunLockTest, TheLockDiesWithAHolderKilledOutright) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     RunLock after(dir);
     EXPECT_EQ(after.state(), RunLock::State::Held);
+}
+
+TEST_F(RunLockTest, TheHolderIsNamedWithItsPid) {
+    EXPECT_EQ(lock_holder(dir), "") << "nobody holds it yet";
+    RunLock held(dir);
+    ASSERT_EQ(held.state(), RunLock::State::Held);
+    const std::string holder = lock_holder(dir);
+    EXPECT_NE(holder.find(" (pid " + std::to_string(::getpid()) + ")"), std::string::npos)
+        << holder;
+    EXPECT_EQ(holder.find("run_lock_test"), 0u) << "this program holds it: " << holder;
+    held.release();
+    EXPECT_EQ(lock_holder(dir), "");
+}
+
+TEST(RunLockHolder, NamesMemoraOrTheMemoraIcalCommand) {
+    const struct {
+        std::vector<std::string> args;
+        const char* name;
+    } cases[] = {
+        {{"/usr/bin/memora"}, "memora"},
+        {{"memora-ical", "sync", "/v"}, "memora-ical sync"},
+        {{"/usr/bin/memora-ical", "-C", "/home/a/MEMORA", "-f", "Personal", "sync", "/v"},
+         "memora-ical sync"},
+        {{"memora-ical", "--directory", "d", "import", "-n", "x.ics"}, "memora-ical import"},
+        {{"memora-ical"}, "memora-ical"},
+        {{"/bin/flock", "d", "sleep"}, "flock"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(holder_name(c.args), c.name);
 }
 
 TEST_F(RunLockTest, ADirectoryThatCannotBeOpenedDoesNotKeepTheProgramFromRunning) {

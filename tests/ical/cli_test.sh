@@ -46,11 +46,22 @@ before=$(md5sum "$dir"/*.Dat)
 check "agenda reads while memora runs" grep -q "Business lunch" <(agenda)
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nEND:VCALENDAR\r\n' >"$work/empty.ics"
 check "import refuses while memora runs" status 1 -C "$dir" import "$work/empty.ics"
-check "it says why" err_is "memora-ical: memora is running in $dir"
+check "it says why" err_is "memora-ical: memora or another memora-ical command is running in $dir"
 check "sync refuses while memora runs" status 1 -C "$dir" sync "$work/vdir"
 check "nothing was written" [ "$before" = "$(md5sum "$dir"/*.Dat)" ]
 exec 9<&-
 check "import works once memora has ended" status 0 -C "$dir" import "$work/empty.ics"
+# A holder that is still there is named, with its pid.
+/usr/bin/python3 -c 'import fcntl, os, sys, time
+fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_EX)
+open(sys.argv[2], "w").close()
+time.sleep(30)' "$dir" "$work/held" &
+holder=$!
+for ((i = 0; i < 100; i++)); do [ -e "$work/held" ] && break; sleep 0.05; done
+check "another holder is named with its pid" status 1 -C "$dir" import "$work/empty.ics"
+check "by its program and pid" err_is "memora-ical: python3 (pid $holder) is running in $dir"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
 
 # cmake --install: both programs and both manual pages.
 prefix="$work/prefix"

@@ -230,7 +230,7 @@ term_wait "Current Reminder file>>" 10
 check "memora shows an imported reminder" term_wait "Standup" 5
 cp "$shown/Personal.Dat" "$TERM_WORK/while-running.Dat"
 run_import "$shown" "$fixtures/google_new_york.ics"
-check "while memora runs: refused" failed_with "^memora-ical: memora is running in $shown$"
+check "while memora runs: refused" failed_with "^memora-ical: memora (pid [0-9][0-9]*) is running in $shown$"
 check "while memora runs: the file is unchanged" cmp -s "$shown/Personal.Dat" "$TERM_WORK/while-running.Dat"
 run_import "$shown" --dry-run "$fixtures/google_new_york.ics"
 check "while memora runs: --dry-run still reads" done_with "^dry run: 0 would be added, 2 already there"

@@ -16,7 +16,8 @@ run_sync() { "$MEMORA_ICAL" -C "$1/data" sync "$1/vdir"; }
 tpl=$TERM_WORK/template
 mkdir -p "$tpl/data" "$tpl/vdir" "$TERM_WORK/phone"
 scenario base "$n" | "$MEMORA_MAKE_REMINDERS" "$tpl/data" Personal.Dat
-run_sync "$tpl" >/dev/null
+scenario foreign "$tpl/vdir" "$n"
+run_sync "$tpl" >/dev/null 2>&1
 scenario changed "$n" | "$MEMORA_MAKE_REMINDERS" "$tpl/data" Personal.Dat
 scenario edit-vdir "$tpl/vdir"
 scenario phone $((n / 10)) | "$MEMORA_MAKE_REMINDERS" "$TERM_WORK/phone" Personal.Dat

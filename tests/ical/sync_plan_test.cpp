@@ -227,6 +227,39 @@ TEST(SyncPlan, ConflictWritesMemorasVersionAsANewItemAndTakesTheVdirs) {
     EXPECT_FALSE(p.notes.empty());
 }
 
+// Every conflict says so on a line of its own, naming the reminder and what was kept:
+// a change that keeps the identity (a warning), an edit of the note (a new identity that
+// resembles the old), and an erase in memora against a change in the vdir.
+TEST(SyncPlan, EachConflictIsReportedOnALineOfItsOwn) {
+    World w;
+    Fingerprint warned = fp("w", 1), noted = fp("n", 1), erased = fp("e", 1);
+    noted.when = 77;  // the same kind, dates and time: a note edit keeps them
+    w.synced("w.ics", warned, 1);
+    w.synced("n.ics", noted, 2);
+    w.synced("e.ics", erased, 3);
+    w.change_reminder(1, fp("w", 2));
+    Fingerprint renamed = fp("n2", 5);
+    renamed.when = 77;
+    w.change_reminder(2, renamed);
+    w.remove_reminder(3);
+    w.item("w.ics", usable(fp("w", 3)));
+    w.item("n.ics", usable(fp("n", 4)));
+    ItemImport phone = usable(fp("e", 6));
+    phone.rem.note1 = "Erased here";
+    w.item("e.ics", phone);
+    const SyncPlan p = w.plan();
+    EXPECT_EQ(p.notes,
+              (std::vector<std::string>{
+                  "conflict: \"slot 2\" changed in memora and in the vdir; both are kept, the "
+                  "vdir's version in its place and memora's as an item of its own",
+                  "conflict: \"slot 1\" changed in memora and in the vdir; both are kept, the "
+                  "vdir's version in its place and memora's as an item of its own",
+                  "\"Erased here\" erased in memora but changed in the vdir: it comes back as the "
+                  "vdir has it"}));
+    EXPECT_EQ(p.writes.size(), 2u) << "memora's two versions as items of their own";
+    EXPECT_EQ(p.adds.size(), 3u) << "the vdir's three versions in memora";
+}
+
 TEST(SyncPlan, SameChangeOnBothSidesIsNoConflict) {
     World w;
     w.synced("k.ics", fp("k", 1), 1);

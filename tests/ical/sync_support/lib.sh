@@ -1,5 +1,6 @@
-# Helpers for the sync tests: a Radicale server of the test's own on a free loopback port,
-# one vdirsyncer configuration per machine, and views of a machine's reminders and vdir.
+# Helpers for the sync tests: a Radicale or Xandikos server of the test's own on a free
+# loopback port, one vdirsyncer configuration per machine, and views of a machine's
+# reminders and vdir.
 # Source after tests/terminal/lib.sh, which makes $TERM_WORK and the EXIT trap.
 #   MEMORA_ICAL, MEMORA_MAKE_REMINDERS, MEMORA_BIN   set by ctest (or from MEMORA_BUILD)
 
@@ -8,14 +9,16 @@
 : "${MEMORA_BIN:=$MEMORA_BUILD/memora}"
 PY=/usr/bin/python3   # Debian's radicale, vdirsyncer and icalendar live there
 RADICALE_PID=""
+XANDIKOS_PID=""
 SYNC_DAY=${SYNC_DAY:-"2026-12-28 08:00:00"}   # a Monday
 export TZ=UTC
 
 sync_cleanup() {
-    if [ -n "$RADICALE_PID" ]; then
-        kill "$RADICALE_PID" 2>/dev/null || true
-        wait "$RADICALE_PID" 2>/dev/null || true
-    fi
+    local pid
+    for pid in $RADICALE_PID $XANDIKOS_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     term_cleanup
 }
 trap sync_cleanup EXIT
@@ -56,6 +59,23 @@ CONF
     }
 }
 
+# xandikos_start: the same with a Xandikos server (storage in $TERM_WORK/server, its
+# default calendar as $CAL_URL).
+xandikos_start() {
+    PORT=$(free_port)
+    xandikos -d "$TERM_WORK/server" --defaults -l 127.0.0.1 -p "$PORT" >"$TERM_WORK/xandikos.log" 2>&1 &
+    XANDIKOS_PID=$!
+    CAL_URL="http://127.0.0.1:$PORT/user/calendars/calendar/"
+    local i
+    for ((i = 0; i < 100; i++)); do
+        curl -sf -o /dev/null -X PROPFIND -H "Depth: 0" "$CAL_URL" && return 0
+        sleep 0.1
+    done
+    echo "Xandikos did not start" >&2
+    cat "$TERM_WORK/xandikos.log" >&2
+    return 1
+}
+
 # machine NAME: a data directory $TERM_WORK/NAME, its vdir $TERM_WORK/NAME.vdir and its
 # vdirsyncer configuration, discovered once.
 machine() {
@@ -90,9 +110,10 @@ CONF
 # table NAME: writes the machine's reminder file from a table on standard input.
 table() { "$MEMORA_MAKE_REMINDERS" "$TERM_WORK/$1" Personal.Dat; }
 
-# sync NAME [DAY]: memora-ical sync on that machine (on the test's day unless given).
+# sync NAME [DAY]: memora-ical sync on that machine (on the test's day unless given), as
+# docs/sync.md writes it: the reminder file named.
 sync() {
-    (cd "$TERM_WORK/$1" && faketime "${2:-$SYNC_DAY}" "$MEMORA_ICAL" sync "$TERM_WORK/$1.vdir")
+    (cd "$TERM_WORK/$1" && faketime "${2:-$SYNC_DAY}" "$MEMORA_ICAL" -f Personal sync "$TERM_WORK/$1.vdir")
 }
 
 # vds NAME: vdirsyncer between the machine's vdir and the server.
@@ -139,3 +160,29 @@ PY
 # was written" checks; Radicale's own caches and lock are left out (it rewrites them as it
 # answers), its items and collection are not.
 files_of() { find "$1" -path '*/.Radicale.*' -prune -o -type f -printf '%P %s %T@\n' | sort; }
+
+# edit NAME NOTE1 FIELD VALUE: what a user does in memora to the machine's live reminder
+# with that note 1 — FIELD warn (minutes), status (ON or TD), note1, or erase (VALUE "").
+edit() {
+    "$PY" - "$TERM_WORK/$1/Personal.Dat" "$2" "$3" "$4" <<'PY'
+import os, sys
+path, note, field, value = sys.argv[1:5]
+lines = open(path, encoding="cp437", newline="").read().split("\r\n")
+recs = [lines[i:i + 9] for i in range(0, len(lines) - 8, 9)]
+hit = [r for r in recs if r[6] == note and int(r[3]) < 1000]
+if len(hit) != 1:
+    sys.exit(f"edit: {len(hit)} reminders with note 1 {note!r}")
+r = hit[0]
+if field == "erase":
+    recs.remove(r)
+else:
+    i = {"warn": 3, "status": 5, "note1": 6}[field]
+    r[i] = f" {int(value)} " if field == "warn" else value
+with open(path + ".new", "w", encoding="cp437", newline="") as f:
+    f.write("".join("\r\n".join(r) + "\r\n" for r in recs))
+os.replace(path + ".new", path)
+PY
+}
+
+# phone put FILE | phone replace UID FILE | phone dump: the phone's side (phone.py).
+phone() { "$PY" "$MEMORA_SOURCE/tests/ical/sync_support/phone.py" "$1" "$CAL_URL" "${@:2}"; }
