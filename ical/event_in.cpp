@@ -389,7 +389,12 @@ void note_days(icalcomponent* event, bool todo, icaltimetype start, const icalti
 // What every reminder that comes in gets last: its warning, and what a multi-day event lasts.
 void finish(icalcomponent* event, bool todo, icaltimetype start, const icaltimezone* zone,
             EventImport& out) {
+    const std::size_t before_alarms = out.remarks.size();
     out.rem.warnMinutes = warning_minutes(event, out.rem.timeFraction != 0, todo, out.remarks);
+    out.alarms_left_out = static_cast<int>(out.remarks.size() - before_alarms);
+    if (out.rem.warnMinutes == MAX_WARNING && out.alarms_left_out > 0 &&
+        out.remarks.back().rfind("warning cut", 0) == 0)
+        --out.alarms_left_out;  // a cut warning is memora's own, not an alarm left alone
     note_days(event, todo, start, zone, out);
 }
 

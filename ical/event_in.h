@@ -50,6 +50,9 @@ struct EventImport {
     std::vector<std::string>
         remarks;   // what was changed on the way ("note 1 cut to 40 characters")
     int line = 0;  // the line of the event's BEGIN
+    // How many of the remarks (the last ones but a cut warning) speak of alarms memora does
+    // not hold: an item that sync rewrites in place keeps those alarms as they are.
+    int alarms_left_out = 0;
 };
 
 // One VEVENT or VTODO of `cal` as a reminder, in the settings' time format, from `today`

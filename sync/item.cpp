@@ -211,7 +211,9 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
         return out;
     }
     out.rem = imp.rem;
-    out.foreign = imp.how == ImportHow::NextOccurrence || !imp.remarks.empty();
+    // Alarms memora does not hold are no loss here: a rewrite keeps them in the item.
+    out.foreign = imp.how == ImportHow::NextOccurrence ||
+                  imp.remarks.size() > static_cast<std::size_t>(imp.alarms_left_out);
     std::vector<std::string> said;
     if (!imp.reason.empty()) said.push_back(imp.reason);
     for (const std::string& r : imp.remarks) said.push_back(r);

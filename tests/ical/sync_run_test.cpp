@@ -446,8 +446,12 @@ struct LocalZone {
 // what memora changed, property by property — the zone of its start (memora's minute
 // converted into it), its end (moved with the start), its other alarm, the first year of
 // a birthday, its location and attendees, and its time zone.
+//
+// The user is in Chicago, an hour from New York all year, so the weekly New York meeting is
+// memora's weekly reminder at 9:00A: a series whose local minute moved with the daylight
+// saving dates would be held as its next occurrence, which another test takes up.
 TEST_F(SyncRun, AChangeInMemoraRewritesOnlyWhatChanged) {
-    const LocalZone utc("UTC");
+    const LocalZone chicago("America/Chicago");
     struct Case {
         std::string href, text;
         std::string note;                                         // the reminder's note 1 in memora
@@ -477,8 +481,8 @@ TEST_F(SyncRun, AChangeInMemoraRewritesOnlyWhatChanged) {
              r.timeFraction = static_cast<float>(14 * 60 + 30) / 1440.0f;
              r.timeText = time_text(r.timeFraction, 12);
          },
-         {{"DTSTART", {"DTSTART;TZID=America/New_York:20261229T093000"}},
-          {"DTEND", {"DTEND;TZID=America/New_York:20261229T100000"}}}},
+         {{"DTSTART", {"DTSTART;TZID=America/New_York:20261229T153000"}},
+          {"DTEND", {"DTEND;TZID=America/New_York:20261229T160000"}}}},
         {"call.ics",
          phone_item("",
                     "UID:call\r\nDTSTART:20261231T150000Z\r\nDTEND:20261231T160000Z\r\n"

@@ -3,6 +3,10 @@
 # occurrences, memora's edits of a phone's items from another zone, and an erased and an
 # edited occurrence of a series — each checked on both machines and on the server, whose
 # items are compared parsed, property by property (servers re-serialise them).
+# The user is in Chicago, an hour from New York all year, so the phone's weekly New York
+# meeting is memora's weekly reminder at 9:00A (a series whose local minute moved with the
+# daylight saving dates would be held as its next occurrence instead).
+export TZ=America/Chicago
 machine A
 machine B
 items=$TERM_WORK/phone
@@ -161,7 +165,7 @@ round A
 round B
 round A
 both_same "the phone's items reach both machines"
-check "New York's 10:00 is 3:00P here, weekly, with the first alarm's warning" has A '^3:00P|15|WK|ON|Planning|'
+check "New York's 10:00 is 9:00A here, weekly, with the first alarm's warning" has A '^9:00A|15|WK|ON|Planning|'
 check "the 1985 birthday is an annual reminder" has A '^|0|YR|ON|Anna.s birthday|'
 
 # The phone moves Wednesday's meeting to Thursday 16:00 and renames it ("this occurrence
@@ -188,8 +192,8 @@ path = $TERM_WORK/A.vdir
 [sqlite]
 path = $TERM_WORK/khal.db
 [locale]
-local_timezone = UTC
-default_timezone = UTC
+local_timezone = America/Chicago
+default_timezone = America/Chicago
 timeformat = %H:%M
 dateformat = %Y-%m-%d
 longdateformat = %Y-%m-%d
@@ -220,7 +224,7 @@ check "new warning: the second alarm is still there" grep -q 'TRIGGER:-P1D' "$TE
 check "note edit: only the summary changes; DTSTART keeps 1985" same_but before after phone-anna SUMMARY
 check "the other items are untouched" same_but before after phone-meeting
 both_same "memora's edits of the phone's items reach the other machine"
-check "A has the planning meeting temporarily deleted" has A '^3:00P|15|WK|TD|Planning|'
+check "A has the planning meeting temporarily deleted" has A '^9:00A|15|WK|TD|Planning|'
 
 # ---- an erased and an edited occurrence of a series ------------------------------------
 # B edits Tuesday's standup; A then erases the occurrence it holds (the edited one).
