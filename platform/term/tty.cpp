@@ -165,6 +165,7 @@ void suspend() {
     write_raw(MOUSE_OFF);
     if (g_shape_set) write_raw(g.shape_reset);
     endwin();
+    if (g.saved_ok) tcsetattr(STDOUT_FILENO, TCSADRAIN, &g.saved);
     struct sigaction dfl {
     }, mine{};
     dfl.sa_handler = SIG_DFL;
@@ -179,6 +180,19 @@ void suspend() {
     reset_prog_mode();  // curses sends the rest with the next update
     write_raw(MOUSE_ON);
     g_live = 1;
+}
+
+// ncurses sends the output of an update as one write() only once the screen has been
+// through endwin() and back: until then it takes the program for a low-level terminfo one
+// and flushes after every cursor move, so a frame of the moving border left as some fifty
+// writes of a glyph and a move each. Going out and back in once, before anything is drawn,
+// makes every later update one write. Curses' idea of the user's terminal mode is set to
+// the program's own first, so that endwin() leaves keys unechoed for that moment; the
+// user's mode is put back by this file itself (g.saved) wherever the terminal is given back.
+void enter_running_state() {
+    def_shell_mode();
+    endwin();
+    doupdate();
 }
 
 }  // namespace
@@ -223,6 +237,7 @@ bool start() {
     meta(stdscr, TRUE);     // eight-bit input: meta keys and UTF-8
     typeahead(-1);          // draw the screen even while keys are waiting
     scrollok(stdscr, FALSE);
+    enter_running_state();
     learn_sequences();
     install_handlers();  // after curses, which installs handlers of its own
     write_raw(MOUSE_ON);
