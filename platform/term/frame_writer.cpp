@@ -28,6 +28,53 @@ std::string format(const std::string& cap, int a, int b) {
 
 int index(int row, int col) { return (row - 1) * COLS + (col - 1); }
 
+// What curses draws for a line-drawing letter the terminal lacks (its own table, for the
+// letters the glyphs use), so such a terminal shows what it showed when curses drew.
+char curses_stand_in(char letter) {
+    switch (letter) {
+        case 'l':
+        case 'm':
+        case 'k':
+        case 'j':
+        case 'u':
+        case 't':
+        case 'v':
+        case 'w':
+        case 'n':
+        case '`':
+            return '+';
+        case 'q':
+            return '-';
+        case 'x':
+            return '|';
+        case 'a':
+            return ':';
+        case 'f':
+            return '\'';
+        case 'g':
+        case '0':
+            return '#';
+        case '~':
+            return 'o';
+        case ',':
+        case 'y':
+            return '<';
+        case '+':
+        case 'z':
+            return '>';
+        case '.':
+            return 'v';
+        case '-':
+            return '^';
+        case '{':
+            return '*';
+        case '}':
+            return 'f';
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 FrameWriter::FrameWriter(ColourMode colours, int colour_pairs, bool utf8)
@@ -56,6 +103,14 @@ FrameWriter::FrameWriter(ColourMode colours, int colour_pairs, bool utf8)
     auto_margins_ = tigetflag("am") > 0;
     sgr0_ends_alternate_ = !rmacs_.empty() && sgr0_.find(rmacs_) != std::string::npos;
 
+    // The line-drawing characters the terminal has: acsc pairs a VT100 letter with the
+    // character the terminal draws it with once smacs is sent.
+    std::array<char, 128> drawn_with{};
+    const std::string acsc = terminfo_string("acsc");
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto letter = static_cast<unsigned char>(acsc[i]);
+        if (letter < drawn_with.size()) drawn_with[letter] = acsc[i + 1];
+    }
     for (int code = 0; code < 256; ++code) {
         Glyph& g = glyphs_[code];
         const auto c = static_cast<std::uint8_t>(code);
@@ -64,11 +119,13 @@ FrameWriter::FrameWriter(ColourMode colours, int colour_pairs, bool utf8)
             continue;
         }
         const AsciiGlyph a = ascii_glyph(c);
-        // The terminal's own line-drawing character, or curses' plain stand-in for it.
-        const chtype ch = a.acs != 0 ? NCURSES_ACS(a.acs) : 0;
-        if ((ch & A_CHARTEXT) != 0) {
-            g.bytes = std::string(1, static_cast<char>(ch & A_CHARTEXT));
-            g.alternate = (ch & A_ALTCHARSET) != 0 && !smacs_.empty();
+        const auto letter = static_cast<unsigned char>(a.acs);
+        if (letter != 0 && letter < drawn_with.size() && drawn_with[letter] != 0 &&
+            !smacs_.empty()) {
+            g.bytes = std::string(1, drawn_with[letter]);
+            g.alternate = true;
+        } else if (const char stand_in = curses_stand_in(a.acs); stand_in != 0) {
+            g.bytes = std::string(1, stand_in);
         } else {
             g.bytes = std::string(1, a.ascii);
         }
