@@ -1,5 +1,8 @@
 #include "platform/term/frame_writer.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "platform/cp437.h"
 #include "platform/term/curses_inc.h"
 #include "platform/term/glyphs.h"
@@ -14,6 +17,11 @@ namespace {
 // Cells a run may write again, unchanged, instead of jumping over them: a jump costs a
 // cursor address of four to eight bytes.
 constexpr int LONGEST_FILL = 4;
+
+// Cells compared at once while looking for changes; a row holds a whole number of them.
+constexpr int CHUNK = 4;
+static_assert(COLS % CHUNK == 0);
+static_assert(std::has_unique_object_representations_v<Cell>, "cells are compared as bytes");
 
 // Light grey on black, what curses' own normal look (colour pair 0) shows.
 constexpr std::uint8_t NORMAL_ATTR = 7;
@@ -287,8 +295,18 @@ std::string FrameWriter::frame(const std::array<Cell, ROWS * COLS>& now,
         cursor_visible_ = 0;
     }
     for (int row = 1; row <= ROWS; ++row) {
+        const int first = index(row, 1);
+        if (!everything && std::memcmp(&now[first], &shown[first], COLS * sizeof(Cell)) == 0) {
+            continue;
+        }
         for (int col = 1; col <= COLS; ++col) {
             const int i = index(row, col);
+            // Four cells at a time past an unchanged stretch (a row is 80 cells).
+            if (!everything && (col - 1) % CHUNK == 0 &&
+                std::memcmp(&now[i], &shown[i], CHUNK * sizeof(Cell)) == 0) {
+                col += CHUNK - 1;
+                continue;
+            }
             if (!everything && now[i] == shown[i]) continue;
             if (row == ROWS && col == COLS) {
                 put_last_cell(now);
