@@ -218,9 +218,9 @@ tm send-keys -t keys Escape
 # All at once, each in its own pane: CPU (schedstat), write system calls (syscw in
 # /proc/<pid>/io), bytes to the terminal (pipe-pane), wake-ups (voluntary context
 # switches: each is a sleep in poll() that ended) and peak memory. The floor is
-# memora_idle_floor: a program that only wakes ten times a second (and once with a
-# moving-border frame's worth of bytes to write each time), what the kernel charges for
-# that much on this machine whatever the program does.
+# memora_idle_floor: a program that only wakes ten times a second (also with a
+# moving-border frame's worth of bytes to write each time, and once a second with a clock
+# digit's), what the kernel charges for that much on this machine whatever the program does.
 writes_of() { awk '/^syscw:/ { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
 wakeups_of() {
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
@@ -241,7 +241,8 @@ FLOOR="$BUILD/bench/memora_idle_floor"
 if [ -x "$FLOOR" ]; then
     start floor_wake "$WORK" "$FLOOR" 100 0
     start floor_frame "$WORK" "$FLOOR" 100 850
-    idle_names+=(floor_wake floor_frame)
+    start floor_second "$WORK" "$FLOOR" 1000 6
+    idle_names+=(floor_wake floor_frame floor_second)
 fi
 for name in "${idle_names[@]}"; do go "$name"; done
 for mode in moving still; do wait_out "$mode" "Reminder 010"; done
@@ -258,7 +259,8 @@ done
 sleep "$IDLE"
 declare -A LABEL=([moving]="memora, border moving" [still]="memora, border still"
     [calidle]="calcurse" [floor_wake]="floor: waking 10 times a second"
-    [floor_frame]="floor: waking 10 times a second, writing 850 bytes each time")
+    [floor_frame]="floor: waking 10 times a second, writing 850 bytes each time"
+    [floor_second]="floor: waking once a second, writing 6 bytes each time")
 for name in "${idle_names[@]}"; do
     pid=${P[$name]}
     c=$(($(cpu_ns "$pid") - C0[$name]))

@@ -26,12 +26,15 @@ static_assert(std::has_unique_object_representations_v<Cell>, "cells are compare
 // Light grey on black, what curses' own normal look (colour pair 0) shows.
 constexpr std::uint8_t NORMAL_ATTR = 7;
 
+// A capability with its parameters put in; empty when it is missing or malformed.
 std::string format(const std::string& cap, int a) {
-    return cap.empty() ? std::string() : std::string(tiparm(cap.c_str(), a));
+    const char* s = cap.empty() ? nullptr : tiparm(cap.c_str(), a);
+    return s != nullptr ? std::string(s) : std::string();
 }
 
 std::string format(const std::string& cap, int a, int b) {
-    return cap.empty() ? std::string() : std::string(tiparm(cap.c_str(), a, b));
+    const char* s = cap.empty() ? nullptr : tiparm(cap.c_str(), a, b);
+    return s != nullptr ? std::string(s) : std::string();
 }
 
 int index(int row, int col) { return (row - 1) * COLS + (col - 1); }
