@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Memora's main screen with a 600-reminder file in tmux at 80 x 25: launch to the first
-# full main screen, the reply to a key (Down to the next page drawn), CPU and bytes to the
-# terminal over an idle minute with the moving border on and off, and peak memory.
-# It reports; it never fails on a figure. calcurse is measured alongside when installed.
+# full main screen, the reply to a key (Down to the next page drawn), what an idle minute
+# costs with the moving border on and off (CPU, write calls, bytes to the terminal and
+# wake-ups, each a second), and peak memory. It reports; it never fails on a figure.
+# calcurse is measured alongside when installed (bench/run-all.sh installs it when it can).
 #
 #   bench/memora_bench.sh [BUILD_DIR] [IDLE_SECONDS]     (default build-release, 60)
 #
 # Wall times are taken through tmux (pipe-pane output seen by a polling loop), so they
 # include tmux's own share; the "baseline" lines give that share for a program that
-# answers at once. CPU times come from /proc/<pid>/schedstat (nanoseconds).
+# answers at once. CPU times come from /proc/<pid>/task/*/schedstat (nanoseconds).
 set -uo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -28,7 +29,8 @@ trap cleanup EXIT
 
 now_ns() { date +%s%N; }
 ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
-cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat" 2>/dev/null || echo 0; }
+# Summed over the process's threads (calcurse has several).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 file_has() { [[ "$(<"$1")" == *"$2"* ]]; }
 
 # --- the fixture: 600 reminders from today on, ten a day, some with a time ------------------
@@ -90,6 +92,17 @@ results=()
 say() {
     echo "$*"
     results+=("$*")
+}
+
+# The same 600 entries as calcurse appointments, ten a day from today on, in a private
+# data folder (calcurse writes its configuration there on its first start).
+cal_dir() {
+    local dir=$1 i day
+    mkdir -p "$dir"
+    for ((i = 1; i <= 600; i++)); do
+        day=$(date -d "+$(((i - 1) / 10)) days" +%m/%d/%Y)
+        echo "$day @ 12:00 -> $day @ 12:00 |$(printf 'Reminder %03d' "$i")"
+    done >"$dir/apts"
 }
 
 # --- baseline: tmux's own share of a launch and of a key's reply ---------------------------
@@ -201,34 +214,66 @@ say "CPU per key in memora (the key, the redraw, and the idle steps of the same 
 say "peak memory after launch and 20 pages: ${peak} kB (VmHWM)"
 tm send-keys -t keys Escape
 
-# --- an idle minute, border moving and still --------------------------------------------------
+# --- an idle minute, border moving and still, beside calcurse and the floor ---------------
+# All at once, each in its own pane: CPU (schedstat), write system calls (syscw in
+# /proc/<pid>/io), bytes to the terminal (pipe-pane), wake-ups (voluntary context
+# switches: each is a sleep in poll() that ended) and peak memory. The floor is
+# memora_idle_floor: a program that only wakes ten times a second (also with a
+# moving-border frame's worth of bytes to write each time, and once a second with a clock
+# digit's), what the kernel charges for that much on this machine whatever the program does.
+writes_of() { awk '/^syscw:/ { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
+wakeups_of() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
 make_dir "$WORK/moving" 1
 make_dir "$WORK/still" 0
 cp "$WORK/launch/Personal.Dat" "$WORK/moving/"
 cp "$WORK/launch/Personal.Dat" "$WORK/still/"
-for mode in moving still; do
-    start "$mode" "$WORK/$mode" "$MEMORA"
-    go "$mode"
-done
+idle_names=(moving still)
+start moving "$WORK/moving" "$MEMORA"
+start still "$WORK/still" "$MEMORA"
+if command -v calcurse >/dev/null; then
+    cal_dir "$WORK/calidle"
+    start calidle "$WORK/calidle" calcurse -D "$WORK/calidle"
+    idle_names+=(calidle)
+fi
+FLOOR="$BUILD/bench/memora_idle_floor"
+if [ -x "$FLOOR" ]; then
+    start floor_wake "$WORK" "$FLOOR" 100 0
+    start floor_frame "$WORK" "$FLOOR" 100 850
+    start floor_second "$WORK" "$FLOOR" 1000 6
+    idle_names+=(floor_wake floor_frame floor_second)
+fi
+for name in "${idle_names[@]}"; do go "$name"; done
 for mode in moving still; do wait_out "$mode" "Reminder 010"; done
+[[ " ${idle_names[*]} " == *" calidle "* ]] && wait_out calidle "Reminder 001"
 sleep 1
-declare -A C0 B0 P
-for mode in moving still; do
-    P[$mode]=$(pid_of "$mode")
-    C0[$mode]=$(cpu_ns "${P[$mode]}")
-    B0[$mode]=$(size_of "$mode")
+declare -A C0 B0 W0 V0 P
+for name in "${idle_names[@]}"; do
+    P[$name]=$(pid_of "$name")
+    C0[$name]=$(cpu_ns "${P[$name]}")
+    B0[$name]=$(size_of "$name")
+    W0[$name]=$(writes_of "${P[$name]}")
+    V0[$name]=$(wakeups_of "${P[$name]}")
 done
 sleep "$IDLE"
-for mode in moving still; do
-    c=$(($(cpu_ns "${P[$mode]}") - C0[$mode]))
-    b=$(($(size_of "$mode") - B0[$mode]))
-    say "idle ${IDLE} s, border $mode: CPU $(ms 0 "$c") ms" \
-        "($(awk -v c="$c" -v s="$IDLE" 'BEGIN { printf "%.3f", 100 * c / 1e9 / s }') % of a core," \
-        "$(awk -v c="$c" -v s="$IDLE" 'BEGIN { printf "%.1f", c / 1e6 * 60 / s }') ms a minute)," \
-        "$b bytes ($(awk -v b="$b" -v s="$IDLE" 'BEGIN { printf "%.1f", b / s }') bytes/s)," \
-        "peak $(awk '/^VmHWM:/ { print $2 }' "/proc/${P[$mode]}/status") kB"
-    tm send-keys -t "$mode" Escape
+declare -A LABEL=([moving]="memora, border moving" [still]="memora, border still"
+    [calidle]="calcurse" [floor_wake]="floor: waking 10 times a second"
+    [floor_frame]="floor: waking 10 times a second, writing 850 bytes each time"
+    [floor_second]="floor: waking once a second, writing 6 bytes each time")
+for name in "${idle_names[@]}"; do
+    pid=${P[$name]}
+    c=$(($(cpu_ns "$pid") - C0[$name]))
+    b=$(($(size_of "$name") - B0[$name]))
+    w=$(($(writes_of "$pid") - W0[$name]))
+    v=$(($(wakeups_of "$pid") - V0[$name]))
+    say "idle ${IDLE} s, ${LABEL[$name]}: $(awk -v c="$c" -v w="$w" -v b="$b" -v v="$v" -v s="$IDLE" 'BEGIN {
+        printf "CPU %.3f ms/s (%.1f ms a minute), %.1f writes/s, %.1f bytes/s (%.0f bytes a write), %.1f wake-ups/s",
+            c / 1e6 / s, c / 1e6 * 60 / s, w / s, b / s, (w > 0 ? b / w : 0), v / s }')," \
+        "peak $(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status") kB"
 done
+for mode in moving still; do tm send-keys -t "$mode" Escape; done
+for name in "${idle_names[@]}"; do tm kill-session -t "$name" 2>/dev/null; done
 
 # --- the shared measuring script, as a cross-check of the idle figures ---------------------------
 if [ -x "$HERE/tmux_measure.sh" ]; then
@@ -242,14 +287,6 @@ fi
 # The same 600 entries as its appointments, ten a day from today on, in a private data
 # folder; its reply to a key is l (the next day's appointments drawn).
 if command -v calcurse >/dev/null; then
-    cal_dir() {
-        local dir=$1 i day
-        mkdir -p "$dir"
-        for ((i = 1; i <= 600; i++)); do
-            day=$(date -d "+$(((i - 1) / 10)) days" +%m/%d/%Y)
-            echo "$day @ 12:00 -> $day @ 12:00 |$(printf 'Reminder %03d' "$i")"
-        done >"$dir/apts"
-    }
     cal_dir "$WORK/cal"
     # A first start writes its configuration, so the measured starts only read.
     start calwarm "$WORK/cal" calcurse -D "$WORK/cal"
@@ -263,10 +300,6 @@ if command -v calcurse >/dev/null; then
     say "calcurse, l to the next day (20 keys): first byte of the reply, wall ms sorted: $(sorted "${walls[@]}")"
     say "calcurse, CPU per key, ms sorted: $(sorted "${cpus[@]}"); peak memory ${peak} kB (VmHWM)"
     tm kill-session -t calkeys
-    if [ -x "$HERE/tmux_measure.sh" ]; then
-        say "calcurse, $IDLE s idle: $("$HERE/tmux_measure.sh" -d "$WORK/cal" -t "$IDLE" -- calcurse -D "$WORK/cal" \
-            | sed -n 's/^summary: *//p')"
-    fi
 else
     say "calcurse: not installed, not measured"
 fi

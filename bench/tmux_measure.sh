@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a program in a private tmux at 80 x 25 and reports what it costs while it runs:
 # CPU time (from /proc/<pid>/stat), the bytes it writes to the terminal (tmux pipe-pane),
-# and its peak memory (VmHWM). It measures; it never fails on a figure.
+# its write system calls (syscw in /proc/<pid>/io), its wake-ups (voluntary context
+# switches) and its peak memory (VmHWM). It measures; it never fails on a figure.
 #
 #   bench/tmux_measure.sh [options] -- PROGRAM [ARGS...]
 #     -d DIR        directory the program runs in (default: a fresh temporary one)
@@ -74,6 +75,10 @@ cpu_ticks() {
     echo $((${12} + ${13}))
 }
 bytes() { stat -c %s "$OUT"; }
+writes() { awk '/^syscw:/ { print $2 }' "/proc/$PID/io" 2>/dev/null || echo 0; }
+wakeups() {
+    cat /proc/"$PID"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
 seconds() { awk -v t="$1" -v k="$TICK" 'BEGIN { printf "%.2f", t / k }'; }
 
 sleep 0.5
@@ -88,24 +93,33 @@ if ! alive; then
 fi
 cpu0=$(cpu_ticks)
 bytes0=$(bytes)
+writes0=$(writes)
+wakeups0=$(wakeups)
 sleep "$IDLE"
 ended=""
 alive || ended=" (the program ended before the idle phase was over)"
 cpu1=$(cpu_ticks)
 bytes1=$(bytes)
+writes1=$(writes)
+wakeups1=$(wakeups)
 hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status" 2>/dev/null)
 
 idle_ticks=$((cpu1 - cpu0))
 idle_bytes=$((bytes1 - bytes0))
 share=$(awk -v t="$idle_ticks" -v k="$TICK" -v s="$IDLE" 'BEGIN { printf "%.2f", 100 * t / k / s }')
 rate=$(awk -v b="$idle_bytes" -v s="$IDLE" 'BEGIN { printf "%.1f", b / s }')
+idle_writes=$((writes1 - writes0))
+idle_wakeups=$((wakeups1 - wakeups0))
+per_s() { awk -v n="$1" -v s="$IDLE" 'BEGIN { printf "%.1f", n / s }'; }
 
 echo "program:  $(basename "$PROGRAM") $*"
 echo "start-up: cpu $(seconds "$cpu0") s, $bytes0 bytes to the terminal"
 echo "idle:     ${IDLE} s, cpu $(seconds "$idle_ticks") s ($share % of a core)," \
     "$idle_bytes bytes ($rate bytes/s)$ended"
+echo "          $idle_writes write calls ($(per_s "$idle_writes")/s)," \
+    "$idle_wakeups wake-ups ($(per_s "$idle_wakeups")/s)"
 echo "memory:   peak ${hwm:-?} kB (VmHWM)"
 echo "summary:  startup_cpu_s=$(seconds "$cpu0") startup_bytes=$bytes0" \
     "idle_s=$IDLE idle_cpu_s=$(seconds "$idle_ticks") idle_bytes=$idle_bytes" \
-    "peak_kb=${hwm:-0}"
+    "idle_writes=$idle_writes idle_wakeups=$idle_wakeups peak_kb=${hwm:-0}"
 exit 0

@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/printer.h"
 #include "platform/term/curses_inc.h"
+#include "platform/term/frame_writer.h"
 #include "platform/term/glyphs.h"
 #include "platform/term/key_decode.h"
 #include "platform/term/tty.h"
@@ -25,8 +26,6 @@
 namespace memora::platform::term {
 
 namespace {
-
-enum class ColourMode { Sixteen, Eight, None };
 
 std::tm local_now(long& nanoseconds) {
     timespec ts{};
@@ -69,11 +68,10 @@ class TerminalPlatform final : public Platform {
     void answer_wakeups();
     void measure();
     void flush_screen();
-    void draw_cell(int row, int col, const Cell& cell);
-    void place_cursor();
+    void hand_to_curses();
     void show_notice(int height, int width);
 
-    ColourMode colours_ = ColourMode::None;
+    FrameWriter writer_;
     KeyDecoder decoder_;
     std::deque<Key> keys_;
     MousePress presses_;
@@ -84,35 +82,28 @@ class TerminalPlatform final : public Platform {
     std::array<Cell, ROWS * COLS> shown_{};
     bool shown_valid_ = false;
     bool too_small_ = false;
-    int cursor_visible_ = -1;  // as last sent; -1 unknown
-    int cursor_style_ = -1;
+    bool resumed_ = false;  // back from a suspend, before curses' next update
 };
 
-TerminalPlatform::TerminalPlatform(std::unique_ptr<Files> files) : Platform(std::move(files)) {
-    if (has_colors() && start_color() != ERR) {
-        if (COLORS >= 16 && COLOR_PAIRS > 128) {
-            colours_ = ColourMode::Sixteen;
-            for (int bg = 0; bg < 8; ++bg) {
-                for (int fg = 0; fg < 16; ++fg) {
-                    init_pair(static_cast<short>(1 + fg + 16 * bg),
-                              static_cast<short>(ansi_colour(fg)),
-                              static_cast<short>(ansi_colour(bg)));
-                }
-            }
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-            // Eight colours: the bright foregrounds become bold ones. Such terminals
-            // often have 64 pairs, pair 0 fixed, so the last one may be missing.
-            colours_ = ColourMode::Eight;
-            for (int bg = 0; bg < 8; ++bg) {
-                for (int fg = 0; fg < 8; ++fg) {
-                    if (1 + fg + 8 * bg >= COLOR_PAIRS) continue;
-                    init_pair(static_cast<short>(1 + fg + 8 * bg),
-                              static_cast<short>(ansi_colour(fg)),
-                              static_cast<short>(ansi_colour(bg)));
-                }
-            }
-        }
-    }
+// The colours the terminal can show: curses counts them. The cells' own colours are
+// written by the frame writer, so curses needs no colour pairs of its own.
+ColourMode colour_mode() {
+    if (!has_colors() || start_color() == ERR) return ColourMode::None;
+    if (COLORS >= 16 && COLOR_PAIRS > 128) return ColourMode::Sixteen;
+    // Eight colours: the bright foregrounds become bold ones. Such terminals often have
+    // 64 pairs, pair 0 fixed, so the last one may be missing.
+    if (COLORS >= 8 && COLOR_PAIRS >= 64) return ColourMode::Eight;
+    return ColourMode::None;
+}
+
+FrameWriter make_writer() {
+    const ColourMode mode = colour_mode();  // before COLOR_PAIRS, which start_color sets
+    return FrameWriter(mode, COLOR_PAIRS, tty::utf8());
+}
+
+TerminalPlatform::TerminalPlatform(std::unique_ptr<Files> files)
+    : Platform(std::move(files)), writer_(make_writer()) {
+    tty::set_hand_back(writer_.hand_back());
     measure();
 }
 
@@ -245,10 +236,15 @@ void TerminalPlatform::answer_wakeups() {
             resizeterm(ws.ws_row, ws.ws_col);
         }
     }
+    // Back from a suspend the terminal shows the shell's screen until curses' next update
+    // takes it again, and curses knows nothing of it yet: nothing is written before that.
+    if (w.given_back) {
+        writer_.hand_back();
+        resumed_ = true;
+    }
     if (w.resized || w.redraw) {
         measure();
-        cursor_visible_ = -1;
-        cursor_style_ = -1;
+        writer_.forget_cursor();
     }
 }
 
@@ -268,79 +264,40 @@ void TerminalPlatform::show_notice(int height, int width) {
     char line1[64], line2[64];
     std::snprintf(line1, sizeof line1, "Terminal too small: %d x %d", width, height);
     std::snprintf(line2, sizeof line2, "Please make it %d x %d.", COLS, ROWS);
+    hand_to_curses();
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, line1, width);
     if (height > 1) mvwaddnstr(stdscr, 1, 0, line2, width);
+    wmove(stdscr, 0, 0);  // where the frame writer expects curses to leave the cursor
     curs_set(0);
     wnoutrefresh(stdscr);
     doupdate();
 }
 
-void TerminalPlatform::draw_cell(int row, int col, const Cell& cell) {
-    const int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
-    attr_t a = (cell.attr & 128) ? A_BLINK : A_NORMAL;  // bit 7 blinks: never a bright bg
-    short pair = 0;
-    if (colours_ == ColourMode::Sixteen) {
-        pair = static_cast<short>(1 + fg + 16 * bg);
-    } else if (colours_ == ColourMode::Eight) {
-        pair = static_cast<short>(1 + (fg & 7) + 8 * bg);
-        // Without the last pair (light grey on light grey) its text shows in black.
-        if (pair >= COLOR_PAIRS) pair = static_cast<short>(1 + 8 * bg);
-        if (fg & 8) a |= A_BOLD;
-    } else {
-        if (bg != 0) a |= A_REVERSE;
-        if (fg & 8) a |= A_BOLD;
+// Curses draws next (a clear, the notice) on a terminal the frame writer has drawn on behind
+// its back, so the terminal is put back as curses believes it left it.
+void TerminalPlatform::hand_to_curses() {
+    if (resumed_) {
+        resumed_ = false;
+        return;
     }
-    wchar_t text[2] = {0, 0};
-    if (tty::utf8()) {
-        text[0] = static_cast<wchar_t>(cp437_unicode(cell.ch));
-    } else {
-        const AsciiGlyph g = ascii_glyph(cell.ch);
-        if (g.acs != 0) {
-            const chtype ch = NCURSES_ACS(g.acs);  // the terminal's own, or curses' fallback
-            text[0] = static_cast<wchar_t>(ch & A_CHARTEXT);
-            a |= (ch & A_ATTRIBUTES) & ~A_COLOR;
-        } else {
-            text[0] = static_cast<wchar_t>(static_cast<unsigned char>(g.ascii));
-        }
-    }
-    cchar_t cc{};
-    setcchar(&cc, text, a, pair, nullptr);
-    // The n-form writes the cell without moving curses' cursor and without wrapping, so
-    // row 25 column 80 never scrolls the screen.
-    mvwadd_wchnstr(stdscr, row - 1, col - 1, &cc, 1);
+    tty::write_raw(writer_.hand_back());
 }
 
-void TerminalPlatform::place_cursor() {
-    const Cursor& k = cells.cursor;
-    const bool visible = k.visible && Cells::on_screen(k.row, k.col);
-    if (visible) wmove(stdscr, k.row - 1, k.col - 1);
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (!visible && cursor_visible_ != 0) curs_set(0);
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (visible && cursor_visible_ != 1) curs_set(1);
-    cursor_visible_ = visible ? 1 : 0;
-    // The insert shape (3-6) is the taller one; the normal (6-7) and overwrite (5-7)
-    // shapes are underlines.
-    const int style = (k.end - k.start >= 3) ? 1 : 3;
-    if (visible && style != cursor_style_) {
-        tty::write_raw(tty::cursor_shape(style));
-        cursor_style_ = style;
-    }
-}
-
-// Sends the cells that changed since the last time; an unchanged screen sends nothing.
+// Sends the cells that changed since the last time, and the cursor, in one write; an
+// unchanged screen sends nothing. A full redraw starts from curses' clear, which also
+// takes the terminal back after a suspend.
 void TerminalPlatform::flush_screen() {
     if (too_small_) return;
-    const auto& now = cells.raw();
-    for (int i = 0; i < ROWS * COLS; ++i) {
-        if (shown_valid_ && now[i] == shown_[i]) continue;
-        draw_cell(i / COLS + 1, i % COLS + 1, now[i]);
-        shown_[i] = now[i];
+    if (!shown_valid_) {
+        hand_to_curses();
+        wnoutrefresh(stdscr);
+        doupdate();
     }
+    const std::string bytes = writer_.frame(cells.raw(), shown_, !shown_valid_, cells.cursor);
+    tty::write_raw(bytes);
+    shown_ = cells.raw();
     shown_valid_ = true;
-    place_cursor();
 }
 
 }  // namespace

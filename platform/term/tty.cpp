@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/term/curses_inc.h"
 #include "platform/term/term_type.h"
@@ -49,6 +50,11 @@ struct State {
     char restore_shape[512] = {};
     std::size_t restore_shape_len = 0;
     std::string shape_block, shape_underline, shape_reset;
+    // The frame writer hides the cursor behind curses' back, so curses would not show it
+    // again on its way out.
+    std::string cursor_normal;
+    // The terminal as curses believes it left it (attributes, cursor), before endwin().
+    std::string hand_back;
     int signals[HANDLED] = {};
     struct sigaction old[HANDLED] = {};
 };
@@ -95,33 +101,16 @@ void on_wake_signal(int sig) {
     errno = saved_errno;
 }
 
-// A terminfo string without its padding marks ("$<5>"), or empty.
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    std::string out;
-    for (const char* p = s; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        out += *p;
-    }
-    return out;
-}
-
 void learn_sequences() {
-    const std::string ss = capability("Ss");
+    const std::string ss = terminfo_string("Ss");
     if (!ss.empty()) {
         g.shape_block = tiparm(ss.c_str(), 1);
         g.shape_underline = tiparm(ss.c_str(), 3);
-        g.shape_reset = capability("Se");
+        g.shape_reset = terminfo_string("Se");
         if (g.shape_reset.empty()) g.shape_reset = tiparm(ss.c_str(), 0);
     }
-    const std::string rest = capability("sgr0") + capability("cnorm") + capability("rmcup");
+    g.cursor_normal = terminfo_string("cnorm");
+    const std::string rest = terminfo_string("sgr0") + g.cursor_normal + terminfo_string("rmcup");
     const std::string plain = std::string(MOUSE_OFF) + rest;
     const std::string shaped = std::string(MOUSE_OFF) + g.shape_reset + rest;
     g.restore_len = std::min(plain.size(), sizeof g.restore);
@@ -164,6 +153,8 @@ void suspend() {
     g_live = 0;
     write_raw(MOUSE_OFF);
     if (g_shape_set) write_raw(g.shape_reset);
+    write_raw(g.hand_back);
+    write_raw(g.cursor_normal);
     endwin();
     struct sigaction dfl {
     }, mine{};
@@ -242,6 +233,8 @@ void stop() {
     write_raw(MOUSE_OFF);
     if (g_shape_set) write_raw(g.shape_reset);
     g_shape_set = 0;
+    write_raw(g.hand_back);
+    write_raw(g.cursor_normal);
     endwin();
     delscreen(g.screen);
     g.screen = nullptr;
@@ -272,11 +265,32 @@ Wakeups take_wakeups() {
         g_suspend = 0;
         suspend();
         g_continued = 0;
+        w.given_back = true;
         w.redraw = true;
         w.resized = true;  // the size may have changed while we were stopped
     }
     return w;
 }
+
+// A terminfo string without its padding marks ("$<5>"), or empty.
+std::string terminfo_string(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+void set_hand_back(std::string bytes) { g.hand_back = std::move(bytes); }
 
 void write_raw(std::string_view bytes) { write_all(STDOUT_FILENO, bytes.data(), bytes.size()); }
 

@@ -4,6 +4,7 @@
 // SIGHUP) and bring it back after a suspend. A process has one terminal and a signal
 // handler must reach it, so this state is process-wide, not part of a program run.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace memora::platform::term::tty {
@@ -30,8 +31,17 @@ int wake_fd();
 struct Wakeups {
     bool resized = false;
     bool redraw = false;
+    bool given_back = false;  // curses gave the terminal back and takes it again next update
 };
 Wakeups take_wakeups();
+
+// The terminal's string capability NAME (terminfo), without its padding marks ("$<5>"),
+// or empty when it has none.
+std::string terminfo_string(const char* name);
+
+// Bytes that put the terminal back as curses last left it (attributes, cursor place),
+// written before curses gives the terminal back: the frame writer draws behind its back.
+void set_hand_back(std::string bytes);
 
 // Bytes straight to the terminal, after anything curses has sent.
 void write_raw(std::string_view bytes);
