@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <memory>
+#include <vector>
 
 namespace memora::ical {
 
@@ -19,5 +20,14 @@ struct CharFree {
     void operator()(char* s) const { icalmemory_free_buffer(s); }
 };
 using IcalString = std::unique_ptr<char, CharFree>;
+
+// The properties of one kind as a list, so a loop may remove or add them as it goes.
+inline std::vector<icalproperty*> properties(icalcomponent* c, icalproperty_kind kind) {
+    std::vector<icalproperty*> out;
+    for (icalproperty* p = icalcomponent_get_first_property(c, kind); p;
+         p = icalcomponent_get_next_property(c, kind))
+        out.push_back(p);
+    return out;
+}
 
 }  // namespace memora::ical

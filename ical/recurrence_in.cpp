@@ -39,15 +39,6 @@ bool same_date(icaltimetype a, icaltimetype b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
-// The properties of one kind as a list.
-std::vector<icalproperty*> properties(icalcomponent* c, icalproperty_kind kind) {
-    std::vector<icalproperty*> out;
-    for (icalproperty* p = icalcomponent_get_first_property(c, kind); p;
-         p = icalcomponent_get_next_property(c, kind))
-        out.push_back(p);
-    return out;
-}
-
 icaltimetype rdate_time(icalproperty* p) {
     const icaldatetimeperiodtype dp = icalproperty_get_rdate(p);
     return icaltime_is_null_time(dp.time) ? dp.period.start : dp.time;

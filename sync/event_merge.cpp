@@ -12,14 +12,6 @@ namespace memora::ical {
 
 namespace {
 
-std::vector<icalproperty*> properties(icalcomponent* c, icalproperty_kind kind) {
-    std::vector<icalproperty*> out;
-    for (icalproperty* p = icalcomponent_get_first_property(c, kind); p;
-         p = icalcomponent_get_next_property(c, kind))
-        out.push_back(p);
-    return out;
-}
-
 void remove_all(icalcomponent* c, icalproperty_kind kind) {
     for (icalproperty* p : properties(c, kind)) {
         icalcomponent_remove_property(c, p);
