@@ -11,8 +11,6 @@ if [ -z "${MEMORA_PRIVATE_BUS:-}" ]; then
     config=$(mktemp "${TMPDIR:-/tmp}/memora-bus-XXXXXX.conf")
     services=$(mktemp -d "${TMPDIR:-/tmp}/memora-bus-services-XXXXXX")
     cat >"$config" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:tmpdir=${TMPDIR:-/tmp}</listen>

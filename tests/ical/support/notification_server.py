@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A notification server for the tests, on the session bus it is started in (a private
-one, from dbus-run-session): org.freedesktop.Notifications as the desktop notification
-specification describes it, which records every Notify call as a JSON line instead of
+one, from dbus-run-session): org.freedesktop.Notifications as desktop notification
+servers offer it, which records every Notify call as a JSON line instead of
 showing it.
 
     notification_server.py LOG [--caps body,body-markup] [--refuse]
