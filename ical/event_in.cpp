@@ -275,6 +275,16 @@ void put_time(const LocalStamp& when, const Config& cfg, EventImport& out) {
     out.rem.timeText = time_text(out.rem.timeFraction, cfg.TIMEFMT);
 }
 
+// The event as its next occurrence, a one-time reminder, and why memora cannot repeat it.
+void take_next_occurrence(const LocalStamp& when, const std::string& why, const Config& cfg,
+                          EventImport& out) {
+    out.how = ImportHow::NextOccurrence;
+    out.reason = why;
+    out.rem.kind = "OT";
+    out.rem.date = *window_serial(when);
+    put_time(when, cfg, out);
+}
+
 // The event's RRULE when its INTERVAL is past libical's (the scan kept the number).
 std::optional<SparseRule> sparse_rule(const ParsedCalendar& cal, icalcomponent* event) {
     const auto found = cal.scanned.find(event);
@@ -455,12 +465,7 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
         std::string why;
         const auto next = sparse_next(event, *sparse, start, zone, today, why);
         if (!next) return skipped(out, why);
-        const LocalStamp when = to_local(*next, zone);
-        out.how = ImportHow::NextOccurrence;
-        out.reason = why;
-        out.rem.kind = "OT";
-        out.rem.date = *window_serial(when);
-        put_time(when, cfg, out);
+        take_next_occurrence(to_local(*next, zone), why, cfg, out);
         finish(event, todo, start, zone, out);
         return out;
     }
@@ -527,12 +532,7 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
         std::string none;
         const auto next = next_occurrence(event, start, zone, today, none);
         if (!next) return skipped(out, why + "; " + none);
-        const LocalStamp when = to_local(*next, zone);
-        out.how = ImportHow::NextOccurrence;
-        out.reason = why;
-        out.rem.kind = "OT";
-        out.rem.date = *window_serial(when);
-        put_time(when, cfg, out);
+        take_next_occurrence(to_local(*next, zone), why, cfg, out);
     }
     finish(event, todo, start, zone, out);
     return out;

@@ -248,6 +248,20 @@ bool no_by_part(const icalrecurrencetype& r) {
            array_empty(r.by_week_no) && array_empty(r.by_month) && array_empty(r.by_set_pos);
 }
 
+// A rule without COUNT need not be walked from its first date: its iterator starts two
+// days before `day` (for any zone's offset), or at `start` when that is later. A COUNT
+// must be counted from the first date, so such a rule is left as it is.
+void start_near(icalrecur_iterator* it, const icalrecurrencetype& r, icaltimetype start,
+                const DateTexts& day) {
+    if (r.count != 0) return;
+    icaltimetype from = start;
+    from.year = day.year;
+    from.month = day.month;
+    from.day = day.day - 2;
+    from = icaltime_normalize(from);
+    if (icaltime_compare(from, start) > 0) icalrecur_iterator_set_start(it, from);
+}
+
 }  // namespace
 
 LocalStamp to_local(icaltimetype t, const icaltimezone* zone) {
@@ -373,14 +387,7 @@ bool local_occurrences(icalcomponent* event, icaltimetype start, const icaltimez
         if (!month_days_exist(r)) continue;
         icalrecur_iterator* it = icalrecur_iterator_new(r, start);
         if (!it) continue;
-        if (r.count == 0) {
-            icaltimetype skip = start;
-            skip.year = from.year;
-            skip.month = from.month;
-            skip.day = from.day - 2;
-            skip = icaltime_normalize(skip);
-            if (icaltime_compare(skip, start) > 0) icalrecur_iterator_set_start(it, skip);
-        }
+        start_near(it, r, start, from);
         // Two days past the range, for any zone's offset.
         icaltimetype stop = icaltime_null_date();
         stop.year = to.year;
@@ -516,15 +523,7 @@ std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype s
         if (!month_days_exist(r)) continue;
         icalrecur_iterator* it = icalrecur_iterator_new(r, start);
         if (!it) continue;
-        if (r.count == 0) {
-            // Skip ahead to shortly before today (two days, for any zone's offset).
-            icaltimetype from = start;
-            from.year = today.year;
-            from.month = today.month;
-            from.day = today.day - 2;
-            from = icaltime_normalize(from);
-            if (icaltime_compare(from, start) > 0) icalrecur_iterator_set_start(it, from);
-        }
+        start_near(it, r, start, today);
         int steps = 0;
         for (; steps < MAX_STEPS; ++steps) {
             const icaltimetype t = icalrecur_iterator_next(it);

@@ -121,6 +121,13 @@ icalcomponent* series_master(const ParsedCalendar& cal, icalcomponent* occurrenc
     return nullptr;
 }
 
+icalcomponent* item_event_of(const ParsedCalendar& cal, icalcomponent_kind kind) {
+    for (icalcomponent* e : cal.events())
+        if ((kind == ICAL_ANY_COMPONENT || icalcomponent_isa(e) == kind) && !recurrence_id(e))
+            return e;
+    return nullptr;
+}
+
 icaltimezone* property_zone(icalcomponent* event, icalproperty* p) {
     icalvalue* v = icalproperty_get_value(p);
     if (!v || (icalvalue_isa(v) != ICAL_DATETIME_VALUE && icalvalue_isa(v) != ICAL_DATE_VALUE))

@@ -19,6 +19,11 @@ std::vector<icalcomponent*> series_overrides(const ParsedCalendar& cal, icalcomp
 // The series' event of a changed occurrence in the same calendar, or null.
 icalcomponent* series_master(const ParsedCalendar& cal, icalcomponent* occurrence);
 
+// An item's own event: the first of `cal`'s events and to-dos (only of `kind`, unless it is
+// ICAL_ANY_COMPONENT) that is no changed occurrence, or null.
+icalcomponent* item_event_of(const ParsedCalendar& cal,
+                             icalcomponent_kind kind = ICAL_ANY_COMPONENT);
+
 // The zone a date-time property of `event` is written in: UTC, its TZID's zone (the
 // calendar's own VTIMEZONE first, then the system's, also behind a program's own path
 // before the Olson name), or null for a floating time, a date or a zone not found.

@@ -8,6 +8,7 @@
 #include "ical/data_dir.h"
 #include "ical/event_in.h"
 #include "ical/event_out.h"
+#include "ical/series.h"
 #include "model/calendar.h"
 #include "model/schedule.h"
 #include "model/times.h"
@@ -132,13 +133,7 @@ std::string item_text_over(const std::string& old_text, const Reminder& rem, con
     ComponentPtr event = item_event(rem, uid, today, stamp);
     try {
         ParsedCalendar old = parse_calendar(old_text, "item");
-        icalcomponent* master = nullptr;
-        for (icalcomponent* ev : old.events())
-            if (icalcomponent_isa(ev) == ICAL_VEVENT_COMPONENT &&
-                !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
-                master = ev;
-                break;
-            }
+        icalcomponent* master = item_event_of(old, ICAL_VEVENT_COMPONENT);
         const ItemImport was = read_item(old_text, "item", cfg, today);
         if (master && was.rem.date >= 1 &&
             icalcomponent_isa(old.root.get()) == ICAL_VCALENDAR_COMPONENT) {
@@ -184,12 +179,7 @@ ItemImport read_item(const std::string& text, const std::string& href, const Con
         out.why = f.message;
         return out;
     }
-    icalcomponent* master = nullptr;
-    for (icalcomponent* ev : cal.events())
-        if (!icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
-            master = ev;
-            break;
-        }
+    icalcomponent* master = item_event_of(cal);
     if (!master) {
         out.why = "no event or to-do in it";
         return out;

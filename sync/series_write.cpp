@@ -123,13 +123,7 @@ std::optional<SeriesChange> change_occurrence(const std::string& text, double he
         ParsedCalendar cal = parse_calendar(text, href);
         icalcomponent* root = cal.root.get();
         if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) return std::nullopt;
-        icalcomponent* master = nullptr;
-        for (icalcomponent* e : cal.events())
-            if (icalcomponent_isa(e) == ICAL_VEVENT_COMPONENT &&
-                !first(e, ICAL_RECURRENCEID_PROPERTY)) {
-                master = e;
-                break;
-            }
+        icalcomponent* master = item_event_of(cal, ICAL_VEVENT_COMPONENT);
         if (!master || (!first(master, ICAL_RRULE_PROPERTY) && !first(master, ICAL_RDATE_PROPERTY)))
             return std::nullopt;
         const auto held = held_occurrence(cal, master, held_date);
