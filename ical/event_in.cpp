@@ -154,10 +154,12 @@ AlarmPoints alarm_points(icalcomponent* event, bool todo) {
 // The warning minutes from the first DISPLAY or AUDIO alarm memora can hold: one before
 // the reminder's time, at a fixed distance from it. Apple puts an absolute-time alarm
 // first and the ordinary one second, so later alarms are looked at too; each one left out
-// is said.
+// is said, and counted in `alarms_left_out`.
 std::int16_t warning_minutes(icalcomponent* event, bool timed, bool todo,
-                             std::vector<std::string>& remarks) {
+                             std::vector<std::string>& remarks, int& alarms_left_out) {
     const AlarmPoints points = alarm_points(event, todo);
+    // Every remark up to the cut warning speaks of an alarm left as it is in the event.
+    const std::size_t before = remarks.size();
     std::optional<long long> taken;
     int more = 0;
     for (icalcomponent* a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
@@ -168,6 +170,7 @@ std::int16_t warning_minutes(icalcomponent* event, bool timed, bool todo,
         if (act != ICAL_ACTION_DISPLAY && act != ICAL_ACTION_AUDIO) continue;
         if (!timed) {
             remarks.push_back("alarm left out: memora warns only ahead of a time");
+            alarms_left_out = static_cast<int>(remarks.size() - before);
             return 0;
         }
         if (taken) {
@@ -199,6 +202,7 @@ std::int16_t warning_minutes(icalcomponent* event, bool timed, bool todo,
     if (more > 0)
         remarks.push_back(std::to_string(more) + (more == 1 ? " more alarm" : " more alarms") +
                           " left out: a reminder has one warning");
+    alarms_left_out = static_cast<int>(remarks.size() - before);
     if (!taken) return 0;
     const long long minutes = (*taken + 59) / 60;
     if (minutes > MAX_WARNING) {
@@ -399,12 +403,8 @@ void note_days(icalcomponent* event, bool todo, icaltimetype start, const icalti
 // What every reminder that comes in gets last: its warning, and what a multi-day event lasts.
 void finish(icalcomponent* event, bool todo, icaltimetype start, const icaltimezone* zone,
             EventImport& out) {
-    const std::size_t before_alarms = out.remarks.size();
-    out.rem.warnMinutes = warning_minutes(event, out.rem.timeFraction != 0, todo, out.remarks);
-    out.alarms_left_out = static_cast<int>(out.remarks.size() - before_alarms);
-    if (out.rem.warnMinutes == MAX_WARNING && out.alarms_left_out > 0 &&
-        out.remarks.back().rfind("warning cut", 0) == 0)
-        --out.alarms_left_out;  // a cut warning is memora's own, not an alarm left alone
+    out.rem.warnMinutes = warning_minutes(event, out.rem.timeFraction != 0, todo, out.remarks,
+                                          out.alarms_left_out);
     note_days(event, todo, start, zone, out);
 }
 
