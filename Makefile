@@ -5,7 +5,8 @@ REL     := build
 SAN     := build-san
 CMAKE_FLAGS := -G Ninja -DMEMORA_WERROR=$(WERROR)
 
-.PHONY: all deps build build-san run test soak bench dist deb deb-deps test-deb clean
+.PHONY: all deps build build-san run test soak bench dist deb deb-deps test-deb format \
+        format-check clean
 
 all: build
 
@@ -62,6 +63,18 @@ deb: deb-deps
 # The package as a user gets it, unpacked into a temporary root and run from there.
 test-deb: deb
 	@tests/package/deb_test.sh $$(ls memora_*.deb)
+
+# Every C++ file in git, in the layout of .clang-format: `make format` rewrites them,
+# `make format-check` (run by CI) names each one that differs and fails.
+FORMAT_FILES = $$(git ls-files '*.cpp' '*.h')
+
+format:
+	@scripts/ensure-deps.sh clang-format
+	@clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@scripts/ensure-deps.sh clang-format
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(REL) $(SAN) $(DEB) dist memora_*.deb

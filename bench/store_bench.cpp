@@ -64,7 +64,8 @@ BENCHMARK(BM_PageChangeRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteFileText(benchmark::State& state) {
     const auto table = six_hundred(46000);
-    for (auto _ : state) benchmark::DoNotOptimize(memora::format_reminder_file(*table, memora::MAXSLOTS));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(memora::format_reminder_file(*table, memora::MAXSLOTS));
 }
 BENCHMARK(BM_WriteFileText)->Unit(benchmark::kMicrosecond);
 

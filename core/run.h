@@ -30,7 +30,7 @@ struct ListState {
     int PAGESTART = 0, LISTTOP = 0, PAGEFIRST = 0, PAGELAST = 0;
     std::array<int, 26> ROWMAP{};  // rows 5..23 used
     std::array<std::uint8_t, 3> BORDERCHARS{176, 177, 178};
-    float lastAlarmCheck = 0;  // seconds since midnight of the last alarm check
+    float lastAlarmCheck = 0;          // seconds since midnight of the last alarm check
     platform::SystemDate shownDate{};  // the system date the main screen was drawn for
 };
 

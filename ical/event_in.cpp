@@ -403,8 +403,8 @@ void note_days(icalcomponent* event, bool todo, icaltimetype start, const icalti
 // What every reminder that comes in gets last: its warning, and what a multi-day event lasts.
 void finish(icalcomponent* event, bool todo, icaltimetype start, const icaltimezone* zone,
             EventImport& out) {
-    out.rem.warnMinutes = warning_minutes(event, out.rem.timeFraction != 0, todo, out.remarks,
-                                          out.alarms_left_out);
+    out.rem.warnMinutes =
+        warning_minutes(event, out.rem.timeFraction != 0, todo, out.remarks, out.alarms_left_out);
     note_days(event, todo, start, zone, out);
 }
 

@@ -86,7 +86,8 @@ namespace {
 std::string summary_text(const Reminder& rem) {
     std::string note1 = rem.note1;
     // The marker only says that note 2 holds more; the calendar shows note 2 itself.
-    if (!rem.note2.empty() && note1.ends_with(MOREMARK)) note1.resize(note1.size() - MOREMARK.size());
+    if (!rem.note2.empty() && note1.ends_with(MOREMARK))
+        note1.resize(note1.size() - MOREMARK.size());
     return cp437_to_utf8(note1);
 }
 

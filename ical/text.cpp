@@ -14,8 +14,9 @@ namespace {
 const std::unordered_map<char32_t, unsigned char>& glyph_bytes() {
     static const auto map = [] {
         std::unordered_map<char32_t, unsigned char> m;
-        for (int b = 1; b < 256; ++b) m.emplace(platform::cp437_unicode(static_cast<std::uint8_t>(b)),
-                                                static_cast<unsigned char>(b));
+        for (int b = 1; b < 256; ++b)
+            m.emplace(platform::cp437_unicode(static_cast<std::uint8_t>(b)),
+                      static_cast<unsigned char>(b));
         return m;
     }();
     return map;

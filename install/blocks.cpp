@@ -9,7 +9,9 @@ namespace memora::install {
 
 namespace {
 
-std::string repeat(int n, unsigned char c) { return n > 0 ? std::string(n, static_cast<char>(c)) : ""; }
+std::string repeat(int n, unsigned char c) {
+    return n > 0 ? std::string(n, static_cast<char>(c)) : "";
+}
 
 int col_of(double column) { return static_cast<int>(std::nearbyint(column)); }
 
@@ -136,6 +138,7 @@ void PRNTERRMSG(InstallRun& r) {
 }
 
 std::string install_error_message(int number) {
+    // clang-format off
     static const char* const messages[] = {
         nullptr,          "OUT OF DATA",         "OVERFLOW",           "OUT OF MEMORY",
         "DIVISION BY ZERO", "TYPE MISMATCH",     "OUT OF STRING SPACE", "STRING TOO LONG",
@@ -143,6 +146,7 @@ std::string install_error_message(int number) {
         "FILE IS OPEN",   "FILE ALREADY EXISTS", "DISK FULL",          "INPUT PAST END",
         "BAD FILE NAME",  "TOO MANY FILES",      "DEVICE UNAVAILABLE", "DISK WRITE PROTECT",
         "DISK NOT READY", "DISK MEDIA ERROR"};
+    // clang-format on
     // Pairs of (error number, message index), searched from the left.
     static const char table[] =
         "040106020703110413051406150724082509271053115512"

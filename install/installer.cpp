@@ -9,8 +9,15 @@ namespace memora::install {
 
 namespace {
 
-enum class Step { Start, DriveQuestion, DirectoryQuestion, MakeDirectory, ExistingDirectory,
-                  Processing, Done };
+enum class Step {
+    Start,
+    DriveQuestion,
+    DirectoryQuestion,
+    MakeDirectory,
+    ExistingDirectory,
+    Processing,
+    Done
+};
 
 // Failures that end the installation instead of starting it again.
 struct Fatal {
@@ -72,8 +79,9 @@ void drive_question(InstallRun& r) {
     for (;;) {
         new_block(r);
         r.SUBDR = "MEMORA";
-        show_group(r, 1, {"MEMORA will be installed on your " + r.DRV + " drive",
-                          "Is that allright <Y/N>-"});
+        show_group(
+            r, 1,
+            {"MEMORA will be installed on your " + r.DRV + " drive", "Is that allright <Y/N>-"});
         YESORNO(r);
         if (r.RET == 1) return;
         show_group(r, 4, {"Enter the drive letter of your choice <A/B/C/D>-"});
@@ -97,9 +105,10 @@ void directory_question(InstallRun& r) {
     r.N = 8;
     for (;;) {
         r.SUBDR.clear();
-        show_group(r, 8, {"Enter the Subdirectory of your choice",
-                          "If there are other files in this Sub-Directory",
-                          "some of them may be overwritten and lost ", " "});
+        show_group(r, 8,
+                   {"Enter the Subdirectory of your choice",
+                    "If there are other files in this Sub-Directory",
+                    "some of them may be overwritten and lost ", " "});
         const int row = r.io.cells.cursor.row, col = r.io.cells.cursor.col - 8;
         for (;;) {
             field(r, row, col, 8);
@@ -164,9 +173,10 @@ void processing(InstallRun& r) {
 // Step 11.
 void completion(InstallRun& r) {
     new_block(r);
-    show_group(r, 1, {" ", " Installation of MEMORA is complete! ",
-                      " Remove and store distribution diskette ", " ",
-                      " Press <ENTER> to Start MEMORA ", " Or any Other Key to Exit Installation! "});
+    show_group(
+        r, 1,
+        {" ", " Installation of MEMORA is complete! ", " Remove and store distribution diskette ",
+         " ", " Press <ENTER> to Start MEMORA ", " Or any Other Key to Exit Installation! "});
     screen::ONEKEYIN(r);
     if (r.EXITCODE == 1) {
         if (r.releaseTerminal) r.releaseTerminal();

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-
 namespace memora {
 
 namespace {

@@ -2,8 +2,8 @@
 #include "model/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +18,7 @@ constexpr int ERR_OVERFLOW = 6, ERR_BAD_NUMBER = 13;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 
 }  // namespace
@@ -33,8 +33,8 @@ std::string number_text(double value, int digits) {
     // their plain decimal digits; the general path below gives the same text, slowly.
     if (digits >= 1 && digits <= 16 && a < kPowersOfTen[digits] && a == std::floor(a)) {
         char digitsBuf[24];
-        const auto end = std::to_chars(digitsBuf, digitsBuf + sizeof digitsBuf,
-                                       static_cast<long long>(a)).ptr;
+        const auto end =
+            std::to_chars(digitsBuf, digitsBuf + sizeof digitsBuf, static_cast<long long>(a)).ptr;
         return out.append(digitsBuf, end) + " ";
     }
     char buf[64];

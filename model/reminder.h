@@ -10,12 +10,12 @@ namespace memora {
 
 // One reminder, fields in the order the reminder file stores them.
 struct Reminder {
-    double date = 0;           // day serial; below 1 marks an empty slot
-    float timeFraction = 0;    // minutes after midnight / 1440; 0 = no time
-    std::string timeText;      // the time as shown when entered, "" = no time
+    double date = 0;               // day serial; below 1 marks an empty slot
+    float timeFraction = 0;        // minutes after midnight / 1440; 0 = no time
+    std::string timeText;          // the time as shown when entered, "" = no time
     std::int16_t warnMinutes = 0;  // alarm lead; PASTMARK added on a past-occurrence copy
-    std::string kind;          // "OT" "YR" "MN" "BW" "WK" or "SU".."SA"
-    std::string status;        // "ON" active, "TD" temporarily deleted
+    std::string kind;              // "OT" "YR" "MN" "BW" "WK" or "SU".."SA"
+    std::string status;            // "ON" active, "TD" temporarily deleted
     std::string note1, note2, note3;
     bool operator==(const Reminder&) const = default;
 };

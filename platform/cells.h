@@ -17,13 +17,13 @@ struct Cell {
 };
 
 struct Cursor {
-    int row = 1, col = 1;    // counted from 1
+    int row = 1, col = 1;  // counted from 1
     bool visible = false;
     int start = 6, end = 7;  // scan lines of the cursor shape
 };
 
 class Cells {
-public:
+  public:
     // Positions are (row, column) from 1; anything outside the screen is clipped by callers.
     Cell& at(int row, int col) { return data_[index(row, col)]; }
     const Cell& at(int row, int col) const { return data_[index(row, col)]; }
@@ -35,7 +35,7 @@ public:
 
     Cursor cursor;
 
-private:
+  private:
     static int index(int row, int col) { return (row - 1) * COLS + (col - 1); }
     std::array<Cell, ROWS * COLS> data_{};
 };

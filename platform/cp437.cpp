@@ -8,6 +8,8 @@ namespace memora::platform {
 namespace {
 
 // Codes 0-31 and 127-255; 32-126 are themselves. Code 0 shows as a blank.
+// Sixteen glyphs a row, as in the code page's own chart.
+// clang-format off
 constexpr char32_t LOW[32] = {
     U' ',     U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -25,6 +27,7 @@ constexpr char32_t HIGH[129] = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■',
     U'\u00A0'};
+// clang-format on
 
 std::string encode(char32_t c) {
     std::string s;

@@ -133,7 +133,8 @@ fs::path Dos::drive_root(char letter) const {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     auto it = drives_.find(letter);
     std::error_code ec;
-    if (it == drives_.end() || !fs::is_directory(it->second, ec)) throw RuntimeError{DISK_NOT_READY};
+    if (it == drives_.end() || !fs::is_directory(it->second, ec))
+        throw RuntimeError{DISK_NOT_READY};
     return it->second;
 }
 
@@ -264,7 +265,8 @@ void Dos::start_program(const fs::path& dir, const fs::path& program) {
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) throw RuntimeError{53};
 }
 

@@ -12,7 +12,7 @@
 namespace memora::platform {
 
 class Dos {
-public:
+  public:
     // `drives` maps letters to directories (a letter without one is not ready);
     // `start` is the directory the installer runs from, the current directory at first.
     Dos(std::map<char, std::filesystem::path> drives, std::filesystem::path start);
@@ -42,12 +42,12 @@ public:
     // The memora program's file name, for "MEMORA.EXE".
     static constexpr const char* PROGRAM = "memora";
 
-protected:
+  protected:
     // Starts the program in `dir` in this terminal and waits for it to end.
     virtual void start_program(const std::filesystem::path& dir,
                                const std::filesystem::path& program);
 
-private:
+  private:
     std::filesystem::path resolve(const std::string& dos_path) const;
     std::filesystem::path drive_root(char letter) const;
     void copy_file_into(const std::filesystem::path& from, const std::filesystem::path& dir,

@@ -12,7 +12,7 @@
 namespace memora::platform {
 
 class Files {
-public:
+  public:
     explicit Files(std::filesystem::path dir);
     virtual ~Files() = default;
 
@@ -32,7 +32,7 @@ public:
 
     static constexpr const char* TEMP_SUFFIX = ".memora-tmp";
 
-protected:
+  protected:
     // The system calls a save makes, one by one, so tests can fail any of them. Each
     // returns -1 and sets errno on failure, like the call it wraps.
     virtual int sys_open(const std::string& path, int flags, int mode);
@@ -42,7 +42,7 @@ protected:
     virtual int sys_rename(const std::string& from, const std::string& to);
     virtual int sys_unlink(const std::string& path);
 
-private:
+  private:
     std::filesystem::path path_for(const std::string& name);
     void write_all(int fd, const std::string& bytes);
 

@@ -26,8 +26,8 @@ struct Key {
 // PC scan codes of the extended keys the programs use.
 namespace scan {
 inline constexpr std::uint8_t F1 = 59, HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77,
-                              END = 79, DOWN = 80, PGDN = 81, INS = 82, DEL = 83,
-                              CTRL_LEFT = 115, CTRL_RIGHT = 116;
+                              END = 79, DOWN = 80, PGDN = 81, INS = 82, DEL = 83, CTRL_LEFT = 115,
+                              CTRL_RIGHT = 116;
 inline constexpr std::uint8_t ALT_X = 45, ALT_M = 50, ALT_H = 35, ALT_C = 46;
 // Alt + letter for every letter a..z (the PC's scan code of that letter's key).
 std::uint8_t alt_letter(char letter);
@@ -51,7 +51,7 @@ struct PointerLimits {
 };
 
 class Platform {
-public:
+  public:
     explicit Platform(std::unique_ptr<Files> files);
     virtual ~Platform();
     Platform(const Platform&) = delete;
@@ -117,13 +117,13 @@ public:
     // job; failures are RuntimeError 24, 27 or 57.
     virtual void print_job(const std::string& bytes) = 0;
 
-protected:
+  protected:
     // Raw presses from the backend, before the limits are applied.
     virtual MousePress raw_presses() = 0;
     // The backend learns where the program put the pointer (a terminal cannot move it).
     virtual void pointer_moved(int /*x*/, int /*y*/) {}
 
-private:
+  private:
     std::unique_ptr<Files> files_;
     int fg_ = 7, bg_ = 0;
     bool pointer_shown_ = false;

@@ -10,7 +10,7 @@
 namespace memora::platform {
 
 class RunLock {
-public:
+  public:
     enum class State {
         Held,         // this run holds the directory
         Busy,         // another run holds it
@@ -28,7 +28,7 @@ public:
     bool busy() const { return state_ == State::Busy; }
     void release();
 
-private:
+  private:
     int fd_ = -1;
     State state_ = State::Unavailable;
 };

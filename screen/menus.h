@@ -10,7 +10,8 @@
 namespace memora::screen {
 
 struct Menu {
-    std::vector<std::string> entries;  // each begins with a blank; the second character is the hotkey
+    std::vector<std::string>
+        entries;  // each begins with a blank; the second character is the hotkey
     int top = 8, left = 28, width = 28;
 };
 

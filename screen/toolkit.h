@@ -26,9 +26,9 @@ struct Tk {
     explicit Tk(platform::Platform& p) : io{p} {}
     platform::Platform& io;
 
-    int EXITCODE = 0;   // the key that ended the last key or field routine
-    int MAXLEN = 0;     // field length for the next editor call; the editors reset it to 0
-    int KEYCODE = 0;    // 13 Enter, 27 Esc, the scan code of an extended key, else 0
+    int EXITCODE = 0;     // the key that ended the last key or field routine
+    int MAXLEN = 0;       // field length for the next editor call; the editors reset it to 0
+    int KEYCODE = 0;      // 13 Enter, 27 Esc, the scan code of an extended key, else 0
     std::string KEYTEXT;  // the ordinary character read, if any
     int MENUCHOICE = 0;
     int CLICKROW = 0, CLICKCOL = 0;

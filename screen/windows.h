@@ -26,7 +26,7 @@ std::string SAVEBLK(Tk& tk, int top, int left, int bottom, int right);
 // Writes a saved block back with its top-left cell at (top, left).
 void RESTBLK(Tk& tk, const std::string& block, int top, int left);
 // A framed window around the inside top..bottom, left..right (frame one cell outside).
-void TITLEBOX(Tk& tk, int top, int left, int bottom, int right, int style, int colour,
-              int growth, int shadow, int titleColour, const std::string& title);
+void TITLEBOX(Tk& tk, int top, int left, int bottom, int right, int style, int colour, int growth,
+              int shadow, int titleColour, const std::string& title);
 
 }  // namespace memora::screen

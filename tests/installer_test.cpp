@@ -1,11 +1,12 @@
 // The installer's screens and flow on the script backend, with drives mapped to
 // temporary directories.
+#include "install/installer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "install/installer.h"
 #include "platform/errors.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
@@ -33,11 +34,11 @@ void write(const fs::path& p, const std::string& bytes) {
 
 // A Dos that records the program start instead of running it.
 class RecordingDos : public Dos {
-public:
+  public:
     using Dos::Dos;
     std::vector<fs::path> started;
 
-protected:
+  protected:
     void start_program(const fs::path& dir, const fs::path&) override { started.push_back(dir); }
 };
 
@@ -57,8 +58,8 @@ struct InstallFixture : ::testing::Test {
         write(dist / "install", "installer");
         write(dist / "ActFile.Dat", " Personal.Dat\r\n 0 \r\n");
         write(dist / "Demo.Dat", "demo");
-        dos = std::make_unique<RecordingDos>(
-            std::map<char, fs::path>{{'C', home}, {'D', d_drive}}, dist);
+        dos = std::make_unique<RecordingDos>(std::map<char, fs::path>{{'C', home}, {'D', d_drive}},
+                                             dist);
     }
 
     // Runs the installer until it ends or the script runs out.
@@ -125,7 +126,8 @@ TEST_F(InstallFixture, TitleBlockAndDriveQuestionLayout) {
     EXPECT_EQ(row_text(s->cells, 3, 30, 21), " MEMORA Installation ");
     EXPECT_EQ(row_text(s->cells, 3, 73, 2), "\xB1\xB1");
     EXPECT_EQ(row_text(s->cells, 22, 8, 67), std::string(65, '\xDB') + "\xB1\xB1");
-    EXPECT_EQ(row_text(s->cells, 23, 10, 19), std::string(19, '\xB1'));  // the prompt covers the rest
+    EXPECT_EQ(row_text(s->cells, 23, 10, 19),
+              std::string(19, '\xB1'));  // the prompt covers the rest
     EXPECT_EQ(attr_at(s->cells, 2, 8), attr_of(14, 0));
     // Centred groups, halves to the even column.
     EXPECT_EQ(row_text(s->cells, 6, 20, 40), "MEMORA will be installed on your C drive");
@@ -232,7 +234,8 @@ TEST_F(InstallFixture, EscThenVEndsWithoutTouchingTheDisk) {
     InstallRun r{io, *dos};
     run(r);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(row_text(io.snapshot("abort")->cells, 5, 20, 33), "Press 'V' to verify INSTALL ABORT");
+    EXPECT_EQ(row_text(io.snapshot("abort")->cells, 5, 20, 33),
+              "Press 'V' to verify INSTALL ABORT");
     EXPECT_TRUE(fs::is_empty(home));
     EXPECT_TRUE(fs::is_empty(d_drive));
     EXPECT_FALSE(fs::exists(dist / "MEMORA.BAT"));

@@ -62,12 +62,15 @@ struct Printer : ::testing::Test {
 
 TEST_F(Printer, TheReportGoesAsOneUtf8TextJobForTheDefaultPrinter) {
     fake_lp("echo \"$@\" >> \"$D/calls\"; cat > \"$D/job\"");
-    const std::string report = "\r\n Day     Date\r\n ====\r\n\f\r\n Caf\x82 \x9c" "5\r\n\f";
+    const std::string report =
+        "\r\n Day     Date\r\n ====\r\n\f\r\n Caf\x82 \x9c"
+        "5\r\n\f";
     EXPECT_EQ(error_of(report), 0);
     EXPECT_EQ(file("job"), "\r\n Day     Date\r\n ====\r\n\f\r\n Caf\u00e9 \u00a35\r\n\f");
     // One call, naming no printer: the spooler's default destination takes it, told
     // what the text is.
-    EXPECT_EQ(file("calls"), "-s -t Memora reminders -o document-format=text/plain;charset=utf-8\n");
+    EXPECT_EQ(file("calls"),
+              "-s -t Memora reminders -o document-format=text/plain;charset=utf-8\n");
 }
 
 // Code page 437 letters, lines and signs become the terminal's glyphs; ASCII, the line
@@ -76,7 +79,9 @@ TEST(SpoolText, LettersFrom128UpBecomeUtf8AndAsciiStays) {
     const struct {
         std::string cp437, utf8;
     } cases[] = {
-        {"Caf\x82 M\x81ller \x9c" "3", "Caf\u00e9 M\u00fcller \u00a33"},
+        {"Caf\x82 M\x81ller \x9c"
+         "3",
+         "Caf\u00e9 M\u00fcller \u00a33"},
         {"\xc9\xcd\xbb\xb0\xdb", "\u2554\u2550\u2557\u2591\u2588"},
         {"\r\n\f \x7e", "\r\n\f ~"},
         {"", ""},

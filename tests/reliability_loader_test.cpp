@@ -195,7 +195,9 @@ TEST(LoaderFaults, ControlBytesInAFilesTextsAreKeptAndSavedBackUnchanged) {
     auto table = std::make_unique<ReminderTable>();
     ASSERT_EQ(parse_reminder_file(bytes, *table), 1);
     const Reminder& rem = (*table)[1];
-    EXPECT_EQ(rem.timeText, "9:\x07" "05A");
+    EXPECT_EQ(rem.timeText,
+              "9:\x07"
+              "05A");
     EXPECT_EQ(rem.kind, "O\x1bT");
     EXPECT_EQ(rem.status, "O\tN");
     EXPECT_EQ(rem.note1, "\x1b]0;x\x07 t");

@@ -91,7 +91,10 @@ TEST_F(Report, EuropeanOrderPrintsDayFirst) {
 // them, so the report's CR LF and form feeds stay its only controls. Letters from 128 up
 // are code page 437 and go as they are.
 TEST_F(Report, ControlBytesInTextsPrintAsQuestionMarks) {
-    put({reminder(THU_7_MAR_96, "a\x07" "b\x0c\x1b[2J\x7f\x82\t", "O\rN")});
+    put({reminder(THU_7_MAR_96,
+                  "a\x07"
+                  "b\x0c\x1b[2J\x7f\x82\t",
+                  "O\rN")});
     EXPECT_EQ(report_bytes(r), HEADING + " Thu   3/7/96    a?b??[2J?\x82?" + std::string(37, '.') +
                                    " 1       O?N\r\n\f");
 }

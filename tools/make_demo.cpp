@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
         {today + 2, 0, "", 0, "YR", "Anniversary - book a table", "", ""},
         {today + 5, 14 * 60 + 30, "2:30P", 10, "MN", "Book club meeting", "", ""},
         {today + 7, 0, "", 0, "BW", "Pay day", "", ""},
-        {today + 1, 8 * 60, "8:00A", 5, "WK", "Team stand-up *", "Bring the weekly figures",
-         ""},
+        {today + 1, 8 * 60, "8:00A", 5, "WK", "Team stand-up *", "Bring the weekly figures", ""},
         {LASTWKDAY(r, "FR"), 16 * 60, "4:00P", 30, "FR", "Submit the monthly report", "", ""},
         {today + 30, 0, "", 0, "OT", "Renew the car insurance", "", ""},
     };

@@ -63,14 +63,22 @@ Key KeyScript::named(std::string_view n) {
         Key key;
     };
     static const Name names[] = {
-        {"Enter", Key::chr(13)},         {"Esc", Key::chr(27)},
-        {"Backspace", Key::chr(8)},      {"Tab", Key::chr(9)},
-        {"Space", Key::chr(' ')},        {"Up", Key::ext(scan::UP)},
-        {"Down", Key::ext(scan::DOWN)},  {"Left", Key::ext(scan::LEFT)},
-        {"Right", Key::ext(scan::RIGHT)}, {"Home", Key::ext(scan::HOME)},
-        {"End", Key::ext(scan::END)},    {"PgUp", Key::ext(scan::PGUP)},
-        {"PgDn", Key::ext(scan::PGDN)},  {"Ins", Key::ext(scan::INS)},
-        {"Del", Key::ext(scan::DEL)},    {"Ctrl-Left", Key::ext(scan::CTRL_LEFT)},
+        {"Enter", Key::chr(13)},
+        {"Esc", Key::chr(27)},
+        {"Backspace", Key::chr(8)},
+        {"Tab", Key::chr(9)},
+        {"Space", Key::chr(' ')},
+        {"Up", Key::ext(scan::UP)},
+        {"Down", Key::ext(scan::DOWN)},
+        {"Left", Key::ext(scan::LEFT)},
+        {"Right", Key::ext(scan::RIGHT)},
+        {"Home", Key::ext(scan::HOME)},
+        {"End", Key::ext(scan::END)},
+        {"PgUp", Key::ext(scan::PGUP)},
+        {"PgDn", Key::ext(scan::PGDN)},
+        {"Ins", Key::ext(scan::INS)},
+        {"Del", Key::ext(scan::DEL)},
+        {"Ctrl-Left", Key::ext(scan::CTRL_LEFT)},
         {"Ctrl-Right", Key::ext(scan::CTRL_RIGHT)},
     };
     for (const auto& e : names)
@@ -210,7 +218,8 @@ std::optional<Key> ScriptPlatform::poll_key() {
                 unread_click_polls_ = 0;
             }
             return std::nullopt;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

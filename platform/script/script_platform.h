@@ -18,14 +18,14 @@ struct ScriptExhausted {};
 
 // A local civil clock: days and seconds, no time zones, running only when told.
 class VirtualClock {
-public:
+  public:
     void set(int year, int month, int day, double seconds_since_midnight);
     void advance(double seconds) { now_ += seconds; }
     SystemDate date() const;
     double seconds_since_midnight() const;
     double now() const { return now_; }  // seconds since the clock's epoch, for intervals
 
-private:
+  private:
     double now_ = 0;  // seconds since 1 Jan 1970, 00:00 local
 };
 
@@ -39,7 +39,7 @@ struct ScriptItem {
 };
 
 class KeyScript {
-public:
+  public:
     // Named keys separated by blanks: "Alt-M Down Enter". Names: Enter, Esc, Backspace,
     // Tab, Space, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1..F10,
     // Ctrl-Left, Ctrl-Right, Alt-A..Alt-Z, and any single character.
@@ -59,13 +59,13 @@ public:
 
     static Key named(std::string_view name);  // throws std::invalid_argument
 
-private:
+  private:
     std::deque<ScriptItem> items_;
 };
 
 // Files in a temporary directory that is removed with it, with helpers for fixtures.
 class ScriptFiles : public Files {
-public:
+  public:
     ScriptFiles();
     ~ScriptFiles() override;
     void put(const std::string& name, const std::string& bytes);
@@ -80,7 +80,7 @@ struct Snapshot {
 };
 
 class ScriptPlatform : public Platform {
-public:
+  public:
     ScriptPlatform();
 
     KeyScript keys;
@@ -92,7 +92,7 @@ public:
     std::vector<std::string> print_jobs;
     std::optional<int> printer_error;  // when set, a print job fails with this number
     std::vector<Snapshot> snapshots;
-    double paused = 0;  // total seconds spent in pause()
+    double paused = 0;    // total seconds spent in pause()
     int input_waits = 0;  // how often the program waited for input
 
     // Platform
@@ -107,10 +107,10 @@ public:
 
     const Snapshot* snapshot(const std::string& label) const;
 
-protected:
+  protected:
     MousePress raw_presses() override;
 
-private:
+  private:
     explicit ScriptPlatform(ScriptFiles* files);
     void take_snapshots();
     void pass_time(double seconds);

@@ -22,7 +22,9 @@ TEST(Cp437Text, GlyphsAsTheScreenShowsThem) {
         std::string bytes, utf8;
     } cases[] = {
         {"Caf\x82", "Café"},
-        {"\x9c" "5", "£5"},
+        {"\x9c"
+         "5",
+         "£5"},
         {"\x07\x1b\x0c", "•←♀"},
         {std::string("a\0b", 3), "a b"},  // byte 0 shows as a blank
         {"\xb3\xc4\xdb", "│─█"},
@@ -34,13 +36,13 @@ TEST(Cp437Text, WhatHasNoByteBecomesAQuestionMark) {
     const struct {
         std::string utf8, bytes;
     } cases[] = {
-        {"日本", "??"},                 // no such glyph
+        {"日本", "??"},                         // no such glyph
         {"\xf0\x9f\x8e\x89 party", "? party"},  // outside the basic plane
-        {"\xc3", "?"},                  // cut short
-        {"\xc0\xaf", "??"},             // an overlong '/'
-        {"\xed\xa0\x80", "???"},        // a surrogate
-        {"a\xffz", "a?z"},              // not UTF-8 at all
-        {"tab\there", "tab?here"},      // a control character has no glyph of its own
+        {"\xc3", "?"},                          // cut short
+        {"\xc0\xaf", "??"},                     // an overlong '/'
+        {"\xed\xa0\x80", "???"},                // a surrogate
+        {"a\xffz", "a?z"},                      // not UTF-8 at all
+        {"tab\there", "tab?here"},              // a control character has no glyph of its own
     };
     for (const auto& c : cases) {
         bool lossy = false;
