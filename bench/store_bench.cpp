@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "core/dates.h"
 #include "core/main_screen.h"
 #include "core/run.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "dates/schedule.h"
+#include "core/update.h"
 #include "platform/script/script_platform.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "model/config_file.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 
 namespace memora {
 

@@ -1,7 +1,7 @@
 // The help screen (Alt-H on the main screen).
 #include "core/main_cycle.h"
 #include "core/store.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/windows.h"
 
 namespace memora {

@@ -2,10 +2,10 @@
 // page, paged with Down and Up.
 #include <algorithm>
 
+#include "core/dates.h"
 #include "core/main_screen.h"
-#include "dates/calendar.h"
-#include "dates/schedule.h"
-#include "platform/errors.h"
+#include "core/update.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 
 namespace memora {

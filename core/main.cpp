@@ -10,6 +10,7 @@
 #include "core/run.h"
 #include "core/startup.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/run_lock.h"
 #include "platform/term/terminal.h"
 

@@ -1,17 +1,18 @@
 // The main cycle, the main screen's key wait, the main-menu dispatch and Quit.
 #include "core/main_cycle.h"
 
+#include "core/dates.h"
 #include "core/error_report.h"
 #include "core/main_screen.h"
 #include "core/reconfig.h"
 #include "core/report.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "dates/schedule.h"
+#include "core/update.h"
 #include "editing/add.h"
 #include "editing/delete_erase.h"
 #include "editing/display_edit.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 #include "screen/menus.h"
 

@@ -8,7 +8,7 @@
 #include "core/main_cycle.h"
 #include "editing/delete_erase.h"
 #include "editing/display_edit.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/menus.h"
 
 namespace memora {

@@ -9,7 +9,7 @@
 
 #include "core/config.h"
 #include "core/main_screen.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/windows.h"
 
 namespace memora {

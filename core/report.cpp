@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "core/dates.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "dates/schedule.h"
-#include "platform/errors.h"
+#include "core/update.h"
+#include "platform/exits.h"
 
 namespace memora {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dates/calendar.h"
+#include "core/dates.h"
 #include "model/reminder.h"
 #include "screen/toolkit.h"
 

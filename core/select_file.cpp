@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/menus.h"
 
 namespace memora {

@@ -2,10 +2,11 @@
 #include "core/startup.h"
 
 #include "core/config.h"
+#include "core/dates.h"
 #include "core/main_cycle.h"
 #include "core/store.h"
-#include "dates/calendar.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/windows.h"
 
 namespace memora {

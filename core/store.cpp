@@ -8,6 +8,7 @@
 #include "editing/add.h"
 #include "model/active_file.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/windows.h"
 
 namespace memora {

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/dates.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "dates/date_entry.h"
-#include "dates/schedule.h"
+#include "core/update.h"
+#include "editing/date_entry.h"
 #include "editing/time_entry.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 #include "screen/menus.h"

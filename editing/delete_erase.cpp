@@ -4,7 +4,7 @@
 
 #include "core/store.h"
 #include "editing/display_edit.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 
 namespace memora {
 

@@ -2,12 +2,12 @@
 // loop over the fields, filing and abandoning. The fields themselves are in edit_fields.cpp.
 #include "editing/display_edit.h"
 
+#include "core/dates.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "dates/schedule.h"
+#include "core/update.h"
 #include "editing/add.h"
 #include "editing/edit_screen.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/infobox.h"
 
 namespace memora {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dates/calendar.h"
-#include "dates/schedule.h"
+#include "core/dates.h"
+#include "core/update.h"
 #include "editing/add.h"
 #include "editing/edit_screen.h"
 #include "editing/time_entry.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 #include "screen/menus.h"

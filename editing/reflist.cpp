@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "dates/calendar.h"
+#include "core/dates.h"
 #include "editing/display_edit.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 
 namespace memora {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 

@@ -3,6 +3,7 @@
 #include "install/installer.h"
 
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 
 namespace memora::install {

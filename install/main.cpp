@@ -5,6 +5,7 @@
 
 #include "install/installer.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/term/terminal.h"
 
 int main() {

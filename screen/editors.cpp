@@ -2,7 +2,7 @@
 // The field editors themselves are in fields.cpp.
 #include "screen/editors.h"
 
-#include "platform/errors.h"
+#include "platform/exits.h"
 
 namespace memora::screen {
 

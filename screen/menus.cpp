@@ -6,7 +6,7 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "screen/editors.h"
 #include "screen/windows.h"
 

@@ -1,9 +1,8 @@
 // Day serials, weekdays, the date texts, reading short dates in both orders, the date
 // error box and today's date from the clock.
-#include "dates/calendar.h"
-
 #include <gtest/gtest.h>
 
+#include "core/dates.h"
 #include "core/run.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/box_platforms.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/run.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 
 namespace memora {

@@ -1,14 +1,14 @@
 // Date entry of the add dialogue: the typed date in the configured order, the one-time
 // rule, and the keys that submit it.
-#include "dates/date_entry.h"
+#include "editing/date_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/dates.h"
 #include "core/run.h"
-#include "dates/calendar.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/edit_fixture.h"
 #include "tests/support/screen_text.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/main_screen.h"
-#include "platform/errors.h"
 #include "tests/main_screen_fixture.h"
 
 namespace memora::testing {

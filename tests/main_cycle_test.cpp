@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "tests/main_screen_fixture.h"
 
 namespace memora::testing {

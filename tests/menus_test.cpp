@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
 

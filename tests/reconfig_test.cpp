@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/dates.h"
 #include "core/run.h"
-#include "dates/calendar.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
 

@@ -16,6 +16,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 
 namespace memora {

@@ -1,8 +1,6 @@
 // The scheduling rules: the next date of each kind, the last weekday of a month, and the
 // update pass over a table and its file (copies, successors, their lifetime, a full table,
 // the end of the calendar).
-#include "dates/schedule.h"
-
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -10,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
-#include "dates/calendar.h"
+#include "core/update.h"
 #include "platform/script/script_platform.h"
 
 namespace memora {

@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
 

@@ -11,6 +11,7 @@
 
 #include "core/run.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
 

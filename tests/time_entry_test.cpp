@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/run.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/box_platforms.h"
 #include "tests/support/screen_text.h"

@@ -5,10 +5,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
-#include "dates/calendar.h"
-#include "dates/schedule.h"
+#include "core/update.h"
 #include "model/active_file.h"
 #include "model/reminder_file.h"
 #include "platform/errors.h"

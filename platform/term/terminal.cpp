@@ -15,7 +15,7 @@
 #include <deque>
 
 #include "platform/cp437.h"
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/printer.h"
 #include "platform/term/curses_inc.h"
 #include "platform/term/frame_writer.h"

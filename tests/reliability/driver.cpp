@@ -26,6 +26,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/run_lock.h"
 #include "tests/reliability/headless.h"
 

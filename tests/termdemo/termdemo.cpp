@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/exits.h"
 #include "platform/term/terminal.h"
 #include "screen/toolkit.h"
 #include "screen/windows.h"

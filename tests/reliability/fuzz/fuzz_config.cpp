@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/run.h"
 #include "platform/errors.h"
+#include "platform/exits.h"
 #include "tests/reliability/fuzz/fuzz_support.h"
 #include "tests/reliability/headless.h"
 

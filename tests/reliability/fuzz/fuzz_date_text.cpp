@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dates/calendar.h"
+#include "core/dates.h"
 #include "tests/reliability/fuzz/fuzz_support.h"
 
 using namespace memora;

@@ -1,5 +1,5 @@
 // The date error box, typed dates and today.
-#include "dates/calendar.h"
+#include "core/dates.h"
 
 #include "core/run.h"
 #include "screen/windows.h"

@@ -1,5 +1,5 @@
 // The update pass over the run's table.
-#include "dates/schedule.h"
+#include "core/update.h"
 
 #include "core/run.h"
 #include "core/store.h"

@@ -1,10 +1,10 @@
 // Date entry of the add dialogue.
-#include "dates/date_entry.h"
+#include "editing/date_entry.h"
 
 #include <string>
 
+#include "core/dates.h"
 #include "core/run.h"
-#include "dates/calendar.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 
