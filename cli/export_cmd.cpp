@@ -1,10 +1,6 @@
 // memora-ical export: the active reminder file as one calendar (standard output or -o
 // FILE), or as a vdir (--vdir DIR: one .ics file per reminder, named by its UID). Export
 // only reads the data directory, so it needs no run lock and works while memora runs.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +14,7 @@
 
 #include "cli/commands.h"
 #include "ical/event_out.h"
+#include "platform/files.h"
 #include "sync/vdir.h"
 
 namespace memora::ical {
@@ -40,39 +37,13 @@ constexpr int OPT_VDIR = 1000;
 
 std::string system_error_text(int err) { return std::strerror(err); }
 
-// Writes the bytes to a new temporary file beside `target`, flushes it to disk and renames
-// it over `target`: a reader sees the old file or the new one, never a part.
-void replace_file(const fs::path& target, const std::string& bytes) {
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp = (dir / ".memora-export-XXXXXX").string();
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw Failure{"cannot write " + target.string() + ": " + system_error_text(errno)};
-    const auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw Failure{"cannot write " + target.string() + ": " + system_error_text(err)};
-    };
-    // mkstemp makes the file private; a calendar file is as readable as any other file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) fail(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(n < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        throw Failure{"cannot write " + target.string() + ": " + system_error_text(err)};
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        throw Failure{"cannot write " + target.string() + ": " + system_error_text(err)};
+// A reader sees the old file or the new one, never a part; the new file is as readable as
+// any other file the user makes (0666 cut by the umask), whatever the old one was.
+void write_calendar_file(const fs::path& target, const std::string& bytes) {
+    try {
+        platform::replace_file(target, bytes, platform::FileMode::under_umask(0666));
+    } catch (const platform::ReplaceError& e) {
+        throw Failure{"cannot write " + target.string() + ": " + system_error_text(e.err)};
     }
 }
 
@@ -159,7 +130,7 @@ int export_command(CommandArgs& args) {
     if (output.empty() || output == "-")
         write_stdout(text);
     else
-        replace_file(output, text);
+        write_calendar_file(output, text);
     return EXIT_OK;
 }
 

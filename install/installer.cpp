@@ -2,6 +2,7 @@
 // batch file and the completion screen.
 #include "install/installer.h"
 
+#include "model/data_files.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "screen/editors.h"
@@ -157,6 +158,8 @@ void processing(InstallRun& r) {
         io.locate(1, 1);
         r.dos.check_readable("MEMORA.EXE");
         r.CMD = "COPY *.* " + r.DRV + r.SUBDR;
+        // A reinstall over an earlier one keeps the user's settings and reminders.
+        r.dos.never_overwrite(is_data_file_name);
         r.dos.run(r.CMD);
         r.dos.run(r.CHDRIV);
         r.dos.change_directory(r.CHDRIV + "\\");

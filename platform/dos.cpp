@@ -57,47 +57,23 @@ std::optional<fs::path> find_in(const fs::path& dir, const std::string& name) {
     return std::nullopt;
 }
 
-// The user's own files in a target directory that an install never overwrites.
-bool is_user_data(const std::string& name) {
-    const std::string n = dos_upper(name);
-    return n == "MEMORA.CFG" || n == "ACTFILE.DAT" ||
-           (n.size() > 4 && n.compare(n.size() - 4, 4, ".DAT") == 0);
+// A program named as DOS names it: "NAME.EXE" is the executable NAME in the directory
+// (matched without regard to case, as every name here).
+std::optional<std::string> program_file(const std::string& dos_name) {
+    const std::string n = dos_upper(dos_name);
+    if (n.size() <= 4 || n.compare(n.size() - 4, 4, ".EXE") != 0) return std::nullopt;
+    return dos_name.substr(0, dos_name.size() - 4);
 }
 
-// Writes bytes to `target` through a temporary file and a rename, so a link planted at
-// the target's name is replaced, never followed, and a failed write leaves no half file.
-void atomic_write(const fs::path& target, const std::string& bytes, mode_t mode) {
-    std::string tmp_name = target.filename().string();
-    tmp_name.insert(0, 1, '.');
-    tmp_name.append(".install-tmp");
-    const fs::path tmp = target.parent_path() / tmp_name;
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) fail_errno(errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            fail_errno(err);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        fail_errno(err);
-    }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        fail_errno(err);
+// Writes bytes to `target` with exactly these permission bits (an install makes the same
+// files whatever the user's umask): through a temporary file and a rename, so a link
+// planted at the target's name is replaced, never followed, and a failed write leaves no
+// half file.
+void install_file(const fs::path& target, const std::string& bytes, mode_t mode) {
+    try {
+        replace_file(target, bytes, FileMode::exactly(mode));
+    } catch (const ReplaceError& e) {
+        fail_errno(e.err);
     }
 }
 
@@ -176,8 +152,12 @@ void Dos::change_directory(const std::string& dos_path) {
     cwd_ = p;
 }
 
+void Dos::never_overwrite(std::function<bool(const std::string& name)> is_users_file) {
+    is_users_file_ = std::move(is_users_file);
+}
+
 void Dos::check_readable(const std::string& name) {
-    const std::string file = dos_upper(name) == "MEMORA.EXE" ? PROGRAM : name;
+    const std::string file = program_file(name).value_or(name);
     auto p = find_in(cwd_, file);
     if (!p) throw RuntimeError{53};
     int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
@@ -188,14 +168,14 @@ void Dos::check_readable(const std::string& name) {
 void Dos::write_text_file(const std::string& name, const std::string& bytes) {
     fs::path target = cwd_ / name;
     if (auto existing = find_in(cwd_, name)) target = *existing;
-    atomic_write(target, bytes, 0644);
+    install_file(target, bytes, 0644);
 }
 
 void Dos::copy_file_into(const fs::path& from, const fs::path& dir, bool keep_user_data) {
     const std::string name = from.filename().string();
     fs::path target = dir / name;
     if (auto existing = find_in(dir, name)) {
-        if (keep_user_data && is_user_data(name)) {
+        if (keep_user_data && is_users_file_ && is_users_file_(name)) {
             kept_.push_back(name);
             return;
         }
@@ -203,7 +183,7 @@ void Dos::copy_file_into(const fs::path& from, const fs::path& dir, bool keep_us
     }
     struct stat st {};
     if (::stat(from.c_str(), &st) != 0) fail_errno(errno);
-    atomic_write(target, read_whole(from), st.st_mode & 0777);
+    install_file(target, read_whole(from), st.st_mode & 0777);
 }
 
 void Dos::copy_all(const fs::path& dir) {
@@ -247,9 +227,9 @@ void Dos::run(const std::string& command_line) {
         drive_ = verb[0];
         return;
     }
-    if (words.size() == 1 && verb == "MEMORA.EXE") {
+    if (words.size() == 1 && program_file(verb)) {
         check_readable(verb);
-        return start_program(cwd_, *find_in(cwd_, PROGRAM));
+        return start_program(cwd_, *find_in(cwd_, *program_file(verb)));
     }
     throw RuntimeError{BAD_FILE_NAME};
 }
@@ -259,7 +239,7 @@ void Dos::start_program(const fs::path& dir, const fs::path& program) {
     if (pid < 0) fail_errno(errno);
     if (pid == 0) {
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        const std::string arg0 = PROGRAM;
+        const std::string arg0 = program.filename().string();
         char* const argv[] = {const_cast<char*>(arg0.c_str()), nullptr};
         ::execv(program.c_str(), argv);
         ::_exit(127);

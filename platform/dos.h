@@ -1,10 +1,13 @@
 // The installer's operating system: drives mapped to directories, a current drive and
 // directory, and the few command lines the installer gives, carried out by our own code
 // (never by a shell): "COPY <file> <dir>", "COPY *.* <dir>", "ERASE <file>", a bare drive
-// name ("D:"), and "MEMORA.EXE", which starts the memora program. Failures come out as
-// RuntimeError with the run-time error numbers (53 not found, 71 disk not ready, ...).
+// name ("D:"), and a program's name ("NAME.EXE", the executable NAME in the current
+// directory), which starts it. Which files are the user's own is its user's to say.
+// Failures come out as RuntimeError with the run-time error numbers (53 not found, 71
+// disk not ready, ...).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,14 +25,17 @@ class Dos {
     static std::map<char, std::filesystem::path> home_drives();
 
     enum class MadeDir { Made, AlreadyExists };
-    // Makes "C:\MEMORA"; an existing real directory (not a link) is AlreadyExists.
+    // Makes a directory ("C:\NOTES"); an existing real directory (not a link) is AlreadyExists.
     MadeDir make_directory(const std::string& dos_path);
     // "C:\" or a name relative to the current directory.
     void change_directory(const std::string& dos_path);
-    // Checks that the file can be opened for reading ("MEMORA.EXE" means the program).
+    // Files that "COPY *.*" leaves alone where the target directory already holds one of
+    // that name: the user's own data. None unless said.
+    void never_overwrite(std::function<bool(const std::string& name)> is_users_file);
+    // Checks that the file can be opened for reading ("NAME.EXE" means the program NAME).
     void check_readable(const std::string& name);
-    // Creates or replaces a text file in the current directory (atomically, never
-    // through a link planted at its name).
+    // Creates or replaces a text file in the current directory (atomically and durably,
+    // never through a link planted at its name).
     void write_text_file(const std::string& name, const std::string& bytes);
     // Carries out one command line.
     void run(const std::string& command_line);
@@ -38,9 +44,6 @@ class Dos {
     char current_drive() const { return drive_; }
     // File names COPY *.* left alone because the target already holds them.
     const std::vector<std::string>& kept() const { return kept_; }
-
-    // The memora program's file name, for "MEMORA.EXE".
-    static constexpr const char* PROGRAM = "memora";
 
   protected:
     // Starts the program in `dir` in this terminal and waits for it to end.
@@ -58,6 +61,7 @@ class Dos {
     std::filesystem::path cwd_;
     char drive_ = 0;  // 0 until a drive is chosen: the start directory has no letter
     std::vector<std::string> kept_;
+    std::function<bool(const std::string&)> is_users_file_;
 };
 
 // Upper-cases a name as DOS would compare it.

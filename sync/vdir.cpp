@@ -11,14 +11,13 @@
 #include <cstring>
 
 #include "ical/data_dir.h"
+#include "platform/files.h"
 
 namespace memora::ical {
 
 namespace {
 
 constexpr const char* EXT = ".ics";
-// The same mark as the reminder files' temporaries: one sweep rule for both.
-constexpr const char* TEMP_SUFFIX = platform::Files::TEMP_SUFFIX;
 
 std::string etag_of(const struct stat& st) {
     return std::to_string(st.st_ino) + "-" + std::to_string(st.st_mtim.tv_sec) + "." +
@@ -92,65 +91,26 @@ std::optional<std::string> Vdir::etag(const std::string& href) const {
 std::vector<std::optional<std::string>> Vdir::write(const std::vector<Out>& items) {
     std::vector<std::optional<std::string>> etags;
     if (items.empty()) return etags;
-    auto temp_of = [&](const std::string& href) { return dir_ / ("." + href + TEMP_SUFFIX); };
-    auto abandon = [&](std::size_t upto) {
-        for (std::size_t i = 0; i <= upto && i < items.size(); ++i)
-            ::unlink(temp_of(items[i].href).c_str());
-    };
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto tmp = temp_of(items[i].href);
-        ::unlink(tmp.c_str());  // a leftover of a killed sync; the run lock makes it ours
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            const int err = errno;
-            abandon(i);
-            fail("cannot write", tmp, err);
-        }
-        const std::string& bytes = items[i].bytes;
-        const char* p = bytes.data();
-        std::size_t left = bytes.size();
-        int err = 0;
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                err = n < 0 ? errno : ENOSPC;
-                break;
+    // An item's file as a new file would be made; the temporaries not renamed go with the
+    // batch, on every way out.
+    platform::ReplaceBatch batch(dir_, platform::FileMode::under_umask(0644));
+    try {
+        for (const Out& item : items) batch.stage(item.href, item.bytes);
+        // Every temporary file on disk before any of them takes its name.
+        batch.flush();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (etag(items[i].href).value_or("") != items[i].expect) {
+                batch.discard(i);
+                etags.emplace_back();
+                continue;
             }
-            p += n;
-            left -= static_cast<std::size_t>(n);
+            batch.install(i);
+            const auto now = etag(items[i].href);
+            if (!now) fail("cannot read", dir_ / items[i].href, errno);
+            etags.push_back(now);
         }
-        if (::close(fd) != 0 && err == 0) err = errno;
-        if (err != 0) {
-            abandon(i);
-            fail("cannot write", tmp, err);
-        }
-    }
-    // Every temporary file on disk before any of them takes its name.
-    const int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::syncfs(dfd) != 0) {
-        const int err = errno;
-        if (dfd >= 0) ::close(dfd);
-        abandon(items.size());
-        fail("cannot write", dir_, err);
-    }
-    ::close(dfd);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto target = dir_ / items[i].href;
-        const auto tmp = temp_of(items[i].href);
-        if (etag(items[i].href).value_or("") != items[i].expect) {
-            ::unlink(tmp.c_str());
-            etags.emplace_back();
-            continue;
-        }
-        if (::rename(tmp.c_str(), target.c_str()) != 0) {
-            const int err = errno;
-            abandon(items.size());
-            fail("cannot write", target, err);
-        }
-        const auto now = etag(items[i].href);
-        if (!now) fail("cannot read", target, errno);
-        etags.push_back(now);
+    } catch (const platform::ReplaceError& e) {
+        fail("cannot write", e.path, e.err);
     }
     return etags;
 }
@@ -164,24 +124,10 @@ bool Vdir::remove(const std::string& href, const std::string& expect) {
     return true;
 }
 
-void Vdir::sync_directory() {
-    const int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return;
-    ::fsync(dfd);
-    ::close(dfd);
-}
+void Vdir::sync_directory() { platform::sync_directory(dir_); }
 
-void Vdir::sweep_temporaries() {
-    DIR* d = ::opendir(dir_.c_str());
-    if (!d) return;
-    const int dfd = ::dirfd(d);
-    while (const dirent* ent = ::readdir(d)) {
-        const std::string name = ent->d_name;
-        if (name.size() > 1 && name[0] == '.' && name.ends_with(TEMP_SUFFIX))
-            ::unlinkat(dfd, name.c_str(), 0);
-    }
-    ::closedir(d);
-}
+// The same mark and the same sweep as the reminder files' temporaries.
+void Vdir::sweep_temporaries() { platform::remove_temporaries(dir_); }
 
 std::string Vdir::href_for(const std::string& uid) {
     std::string out;

@@ -53,7 +53,7 @@ cp "$work/out" "$work/stdout.ics"
 check "export -o FILE" status 0 -C "$dir" export -o "$work/out.ics"
 check "the file holds what standard output got (bar DTSTAMP)" \
     diff <(grep -v '^DTSTAMP' "$work/stdout.ics") <(grep -v '^DTSTAMP' "$work/out.ics")
-check "no temporary file is left beside it" test -z "$(find "$work" -maxdepth 1 -name '.memora-export-*')"
+check "no temporary file is left beside it" test -z "$(find "$work" -maxdepth 1 -name '.*.memora-tmp')"
 check "-o into a missing directory fails" status 1 -C "$dir" export -o "$work/nowhere/x.ics"
 check "it names the file" grep -q "^memora-ical: cannot write $work/nowhere/x.ics: " "$work/err"
 check "-f picks another reminder file" status 0 -C "$dir" -f Business export
@@ -110,7 +110,7 @@ check "the erased reminder's file is gone" test ! -e "$weekly"
 check "two of memora's files left" bash -c '[ "$(ls "$0"/memora-*.ics | wc -l)" -eq 2 ]' "$vdir"
 check "another program's item stays" test -e "$vdir/phone-event.ics"
 check "a file that is no calendar item stays" test -e "$vdir/memora-notes.txt"
-check "no temporary file is left in the vdir" test -z "$(find "$vdir" -name '.memora-export-*')"
+check "no temporary file is left in the vdir" test -z "$(find "$vdir" -name '.*.memora-tmp')"
 check "--vdir makes a missing directory" status 0 -C "$dir" export --vdir "$work/new/vdir"
 check "and fills it" bash -c '[ "$(ls "$0"/memora-*.ics | wc -l)" -eq 2 ]' "$work/new/vdir"
 printf x >"$work/plain"
