@@ -304,10 +304,13 @@ else
     say "calcurse: not installed, not measured"
 fi
 
+# Appended to the git-ignored results/bench.md, from which bench/RESULTS.md is written by hand.
+RESULTS=${MEMORA_RESULTS:-$HERE/../results}
+mkdir -p "$RESULTS"
 {
     echo
     echo "## $(date +%F) memora_bench.sh ($(basename "$BUILD"), $(nproc) cores)"
     echo
     for line in "${results[@]}"; do echo "- $line"; done
-} >>"$HERE/RESULTS.md"
-echo "results appended to bench/RESULTS.md"
+} >>"$RESULTS/bench.md"
+echo "results appended to $(readlink -f "$RESULTS")/bench.md"
