@@ -59,12 +59,14 @@ test: build-tests build-san
 	@cd $(REL) && ctest -j $(JOBS) --output-on-failure
 
 # The long runs; their report goes to results/ (git-ignored), see docs/reliability.md.
-soak: build-tests build-san build-fuzz
+soak:
+	@$(ENSURE) build test fuzz
+	@$(MAKE) --no-print-directory build-tests build-san build-fuzz
 	@MEMORA_FUZZ_BUILD=$(CURDIR)/$(FUZZ) scripts/soak.sh
 
 # The benchmarks; their figures go to results/ (git-ignored), see bench/README.md.
 bench:
-	@$(ENSURE) bench
+	@$(ENSURE) build test bench
 	@$(MAKE) --no-print-directory build-tests
 	@bench/run-all.sh
 
@@ -89,8 +91,9 @@ deb:
 	@echo "package: $$(ls memora_*.deb)"
 
 # The package as a user gets it, unpacked into a temporary root and run from there.
-test-deb: deb
-	@$(ENSURE) package-test
+test-deb:
+	@$(ENSURE) build deb package-test
+	@$(MAKE) --no-print-directory deb
 	@tests/package/deb_test.sh $$(ls memora_*.deb)
 
 # Every C++ file in git, in the layout of .clang-format: `make format` rewrites them,
