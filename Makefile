@@ -5,21 +5,47 @@ REL     := build
 SAN     := build-san
 CMAKE_FLAGS := -G Ninja -DMEMORA_WERROR=$(WERROR)
 
-.PHONY: all deps build build-san run test soak bench dist deb deb-deps test-deb format \
-        format-check clean
+.PHONY: all deps build build-tests build-san build-fuzz run test soak bench dist deb test-deb \
+        format format-check clean
 
 all: build
 
-deps:
-	@scripts/ensure-deps.sh
+# Each target asks scripts/ensure-deps.sh for its own lists of Debian packages (named there):
+# build for the programs, test for the tests, fuzz for the libFuzzer build, and so on.
+ENSURE := scripts/ensure-deps.sh
 
-build: deps
+deps:
+	@$(ENSURE) build
+
+# The release programs. A new build/ is configured without the tests (BUILD_TESTING is off
+# by default), so `make run` needs only the build tools; once `make test` has turned them on
+# there, `make build` keeps building them, so ctest in build/ never runs stale test programs.
+build:
+	@$(ENSURE) build
 	@cmake -S . -B $(REL) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(REL) -j $(JOBS)
 
-build-san: deps
-	@cmake -S . -B $(SAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DMEMORA_SANITIZE=ON >/dev/null
+# The release build with its tests and benchmarks, in the same build/.
+build-tests:
+	@$(ENSURE) build test
+	@cmake -S . -B $(REL) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(REL) -j $(JOBS)
+
+build-san:
+	@$(ENSURE) build test
+	@cmake -S . -B $(SAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DMEMORA_SANITIZE=ON \
+		-DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(SAN) -j $(JOBS)
+
+# The libFuzzer targets, made by clang with the sanitizers in a build of their own; only
+# `make soak` runs them.
+FUZZ    := build-fuzz
+build-fuzz:
+	@$(ENSURE) build fuzz
+	@cmake -S . -B $(FUZZ) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEMORA_SANITIZE=ON -DMEMORA_FUZZ=ON \
+		-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DBUILD_TESTING=OFF -DMEMORA_WERROR=OFF >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target memora_fuzz_all
 
 # Starts memora in run/, a private working folder of the checkout.
 run: build
@@ -28,14 +54,20 @@ run: build
 
 # Every test, first under the address and undefined-behaviour sanitizers, then in the
 # release build (the terminal tests drive the release programs in tmux).
-test: build build-san
+test: build-tests build-san
 	@cd $(SAN) && ctest -j $(JOBS) --output-on-failure -LE "terminal|e2e"
 	@cd $(REL) && ctest -j $(JOBS) --output-on-failure
 
-soak: build build-san
-	@scripts/soak.sh
+# The long runs; their report goes to results/ (git-ignored), see docs/reliability.md.
+soak:
+	@$(ENSURE) build test fuzz
+	@$(MAKE) --no-print-directory build-tests build-san build-fuzz
+	@MEMORA_FUZZ_BUILD=$(CURDIR)/$(FUZZ) scripts/soak.sh
 
-bench: build
+# The benchmarks; their figures go to results/ (git-ignored), see bench/README.md.
+bench:
+	@$(ENSURE) build test bench
+	@$(MAKE) --no-print-directory build-tests
 	@bench/run-all.sh
 
 dist: build
@@ -46,14 +78,12 @@ dist: build
 # of the sources in build-deb/ (it writes the package beside the source folder), and lintian
 # on it. Its tools are a list of their own, so `make run` never installs them.
 DEB     := build-deb
-DEB_DEPS := build-essential debhelper dpkg-dev lintian man-db systemd
 
-deb-deps:
-	@scripts/ensure-deps.sh $(DEB_DEPS)
-
-deb: deb-deps
+deb:
+	@$(ENSURE) build deb
 	@rm -rf $(DEB) && mkdir -p $(DEB)/src
-	@tar -c --exclude-vcs --exclude='./build*' --exclude=./run --exclude='./*.deb' . \
+	@tar -c --exclude-vcs --exclude='./build*' --exclude=./run --exclude=./results \
+		--exclude='./*.deb' . \
 		| tar -x -C $(DEB)/src
 	@cd $(DEB)/src && dpkg-buildpackage -b -us -uc -j$(JOBS)
 	@lintian --fail-on error,warning --info $(DEB)/memora_*.changes
@@ -61,7 +91,9 @@ deb: deb-deps
 	@echo "package: $$(ls memora_*.deb)"
 
 # The package as a user gets it, unpacked into a temporary root and run from there.
-test-deb: deb
+test-deb:
+	@$(ENSURE) build deb package-test
+	@$(MAKE) --no-print-directory deb
 	@tests/package/deb_test.sh $$(ls memora_*.deb)
 
 # Every C++ file in git, in the layout of .clang-format: `make format` rewrites them,
@@ -69,12 +101,12 @@ test-deb: deb
 FORMAT_FILES = $$(git ls-files '*.cpp' '*.h')
 
 format:
-	@scripts/ensure-deps.sh clang-format
+	@$(ENSURE) clang-format
 	@clang-format -i $(FORMAT_FILES)
 
 format-check:
-	@scripts/ensure-deps.sh clang-format
+	@$(ENSURE) clang-format
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(REL) $(SAN) $(DEB) dist memora_*.deb
+	rm -rf $(REL) $(SAN) $(FUZZ) $(DEB) dist memora_*.deb

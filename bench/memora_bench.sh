@@ -3,7 +3,7 @@
 # full main screen, the reply to a key (Down to the next page drawn), what an idle minute
 # costs with the moving border on and off (CPU, write calls, bytes to the terminal and
 # wake-ups, each a second), and peak memory. It reports; it never fails on a figure.
-# calcurse is measured alongside when installed (bench/run-all.sh installs it when it can).
+# calcurse is measured alongside when installed (`make bench` installs it with the test tools).
 #
 #   bench/memora_bench.sh [BUILD_DIR] [IDLE_SECONDS]     (default build-release, 60)
 #
@@ -304,10 +304,13 @@ else
     say "calcurse: not installed, not measured"
 fi
 
+# Appended to the git-ignored results/bench.md, from which bench/RESULTS.md is written by hand.
+RESULTS=${MEMORA_RESULTS:-$HERE/../results}
+mkdir -p "$RESULTS"
 {
     echo
     echo "## $(date +%F) memora_bench.sh ($(basename "$BUILD"), $(nproc) cores)"
     echo
     for line in "${results[@]}"; do echo "- $line"; done
-} >>"$HERE/RESULTS.md"
-echo "results appended to bench/RESULTS.md"
+} >>"$RESULTS/bench.md"
+echo "results appended to $(readlink -f "$RESULTS")/bench.md"

@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
-# The long versions of the reliability tests (`make soak`), with their figures written to
-# docs/reliability.md: kill -9 during saves, a kill and an error at every system call of a
-# save, injected errors in process, the loader faults, the fuzz targets, random keys and
-# resizes under the sanitizers, and the real-terminal reliability tests.
-#   MEMORA_REL_BUILD  the release build (default build), with its fuzz/ build
-#   MEMORA_SAN_BUILD  the sanitizer build (default build-san)
+# The long versions of the reliability tests (`make soak`): kill -9 during saves, a kill and
+# an error at every system call of a save, injected errors in process, the loader faults, the
+# fuzz targets, random keys and resizes under the sanitizers, and the real-terminal
+# reliability tests. The report goes to results/reliability.md and each run's log to
+# results/soak/ (git-ignored; docs/reliability.md says how to read them), a fuzz finding to
+# results/fuzz-findings/.
+#   MEMORA_REL_BUILD   the release build with its tests (default build)
+#   MEMORA_SAN_BUILD   the sanitizer build (default build-san)
+#   MEMORA_FUZZ_BUILD  the clang build of the fuzz targets (default build-fuzz)
+#   MEMORA_RESULTS     where the report goes (default results/ in the checkout)
+# The counts can be lowered for a quick trial of the soak itself: RELIABILITY_KILL_TRIALS
+# (700), SYNC_KILL_TRIALS (300), RELIABILITY_FUZZ_SECONDS (60), RELIABILITY_FUZZ_RUNS
+# (1500000), RELIABILITY_KEY_ROUNDS (2000).
 set -uo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 rel=${MEMORA_REL_BUILD:-$src/build}
 san=${MEMORA_SAN_BUILD:-$src/build-san}
+fuzz_build=${MEMORA_FUZZ_BUILD:-$src/build-fuzz}
+results=${MEMORA_RESULTS:-$src/results}
 cores=$(nproc)
-out=$(mktemp -d "${TMPDIR:-/tmp}/memora-soak-XXXXXX")
-trap 'rm -rf "$out"' EXIT
+out="$results/soak"
+rm -rf "$out" "$results/fuzz-findings"
+mkdir -p "$out"
 export MEMORA_BUILD=$rel MEMORA_SOURCE=$src MEMORA_SAN_BUILD=$san
 export MEMORA_RELIABILITY_DRIVER=$rel/tests/reliability/memora_reliability_driver
-export MEMORA_FUZZ_BIN=${MEMORA_FUZZ_BIN:-$rel/fuzz/tests/reliability}
-[ -d "$MEMORA_FUZZ_BIN" ] || MEMORA_FUZZ_BIN=""
+# Without the fuzz build the fuzz row fails, naming each target it did not find.
+export MEMORA_FUZZ_BIN=$fuzz_build/tests/reliability/fuzz
+kill_trials=${RELIABILITY_KILL_TRIALS:-700}
+sync_kill_trials=${SYNC_KILL_TRIALS:-300}
+fuzz_seconds=${RELIABILITY_FUZZ_SECONDS:-60}
+fuzz_runs=${RELIABILITY_FUZZ_RUNS:-1500000}
+key_rounds_total=${RELIABILITY_KEY_ROUNDS:-2000}
 
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 t0=$SECONDS
@@ -32,17 +47,18 @@ echo "soak: the long runs, side by side ($cores cores) ..."
 key_shards=$((cores / 2))
 [ "$key_shards" -lt 1 ] && key_shards=1
 [ "$key_shards" -gt 8 ] && key_shards=8
-key_rounds=$(((2000 + key_shards - 1) / key_shards))
+key_rounds=$(((key_rounds_total + key_shards - 1) / key_shards))
 fuzz_workers=$((cores / 8))
 [ "$fuzz_workers" -lt 1 ] && fuzz_workers=1
 
-RELIABILITY_KILL_TRIALS=700 run kill bash "$src/tests/reliability/kill_test.sh" &
+RELIABILITY_KILL_TRIALS=$kill_trials run kill bash "$src/tests/reliability/kill_test.sh" &
 run strace bash "$src/tests/reliability/strace_test.sh" &
-SYNC_KILL_TRIALS=300 run sync_kill bash "$src/tests/ical/sync_kill_test.sh" &
+SYNC_KILL_TRIALS=$sync_kill_trials run sync_kill bash "$src/tests/ical/sync_kill_test.sh" &
 run faults "$rel/tests/reliability_faults_test" &
 run loader "$rel/tests/reliability_loader_test" &
-RELIABILITY_FUZZ_SECONDS=60 RELIABILITY_FUZZ_RUNS=1500000 RELIABILITY_FUZZ_WORKERS=$fuzz_workers \
-    RELIABILITY_KEEP_FINDINGS=1 run fuzz bash "$src/tests/reliability/fuzz_test.sh" &
+RELIABILITY_FUZZ_SECONDS=$fuzz_seconds RELIABILITY_FUZZ_RUNS=$fuzz_runs \
+    RELIABILITY_FUZZ_WORKERS=$fuzz_workers RELIABILITY_FINDINGS_DIR="$results/fuzz-findings" \
+    run fuzz bash "$src/tests/reliability/fuzz_test.sh" &
 for ((s = 1; s <= key_shards; s++)); do
     RELIABILITY_KEY_ROUNDS=$key_rounds RELIABILITY_KEYS_PER_RUN=25 \
         run "keys$s" bash "$src/tests/terminal/reliability_keys_test.sh" &
@@ -69,12 +85,12 @@ key_bad=$(figures "$out"/keys*.log | grep -Eo '[0-9]+ wrong final screens' | awk
 keys_status=0
 for ((s = 1; s <= key_shards; s++)); do [ "$(status_of "keys$s")" = 0 ] || keys_status=1; done
 
-doc="$src/docs/reliability.md"
+doc="$results/reliability.md"
 {
     echo "# Reliability figures"
     echo
     echo "Written by \`scripts/soak.sh\` (\`make soak\`); started $started, took $(((SECONDS - t0) / 60)) minutes"
-    echo "on $cores cores. \`make test\` runs a short version of every row below."
+    echo "on $cores cores. \`make test\` runs a short version of every row below but the fuzz row."
     echo
     echo "| What ran | Result | Figures |"
     echo "|---|---|---|"
@@ -83,7 +99,7 @@ doc="$src/docs/reliability.md"
     echo "| SIGKILL and errors injected by strace at every system call of one save; the durable order from the trace (\`tests/reliability/strace_test.sh\`) | $(result strace) | $(figures "$out/strace.log") |"
     echo "| Errors injected in process at every call index through the \`Files\` system-call seams (\`tests/reliability_faults_test.cpp\`) | $(result faults) | $(figures "$out/faults.log") |"
     echo "| Loader faults and the writer's record guard (\`tests/reliability_loader_test.cpp\`) | $(result loader) | $(grep -Eo '[0-9]+ tests? from [0-9]+ test suites? ran' "$out/loader.log" | head -1) |"
-    echo "| libFuzzer targets, at least 60 s and 1.5 million runs each (\`tests/reliability/fuzz/\`) | $(result fuzz) | $(figures "$out/fuzz.log") |"
+    echo "| libFuzzer targets, at least $fuzz_seconds s and $fuzz_runs runs each (\`tests/reliability/fuzz/\`) | $(result fuzz) | $(figures "$out/fuzz.log") |"
     echo "| Random keys, raw bytes and resizes under the sanitizers, $key_shards tmux servers side by side (\`tests/terminal/reliability_keys_test.sh\`) | $([ $keys_status = 0 ] && echo passed || echo FAILED) | $key_total rounds, $key_crashes crashes or sanitizer reports, $key_bad wrong final screens |"
     for script in "$src"/tests/terminal/reliability_*_test.sh; do
         name=$(basename "$script" .sh)
@@ -105,5 +121,5 @@ for f in "$out"/*.status; do
         grep -E '^not ok|torn|broken|ERROR|neither|wrong|crash' "$out/$name.log" | head -20
     fi
 done
-echo "soak: figures in docs/reliability.md; $failed run(s) failed"
+echo "soak: report in ${doc#"$src"/}, logs in ${out#"$src"/}/; $failed run(s) failed"
 [ "$failed" -eq 0 ]

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs every fuzz target over its seeds and then fuzzes it: no crash, no sanitizer report,
-# no broken property (each target states its own). A finding fails the run; with
-# RELIABILITY_KEEP_FINDINGS=1 it is also copied into seeds/<target>/ as a regression seed.
-#   MEMORA_FUZZ_BIN            folder of the fuzz targets (the normal build's fuzz/ build)
+# no broken property (each target states its own). A finding fails the run.
+#   MEMORA_FUZZ_BIN            folder of the fuzz targets (in the fuzz build, make build-fuzz)
 #   RELIABILITY_FUZZ_SECONDS   least fuzzing time per target (default 1)
 #   RELIABILITY_FUZZ_RUNS      least number of runs per target (default 0)
 #   RELIABILITY_FUZZ_WORKERS   processes per target, run side by side (default 1)
+#   RELIABILITY_FINDINGS_DIR   where each finding is also copied, as <target>/finding-NAME
+#                              (make soak: results/fuzz-findings); moved into seeds/<target>/,
+#                              it becomes a regression seed
 source "$(dirname "$0")/lib.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,7 +15,7 @@ seconds=${RELIABILITY_FUZZ_SECONDS:-1}
 min_runs=${RELIABILITY_FUZZ_RUNS:-0}
 workers=${RELIABILITY_FUZZ_WORKERS:-1}
 bin=${MEMORA_FUZZ_BIN-}
-[ -n "$bin" ] || skip "no clang with libFuzzer here (the normal build makes no fuzz build)"
+[ -n "$bin" ] || skip "no fuzz build given (MEMORA_FUZZ_BIN; make soak makes one)"
 targets=(reminder_file reminder_writer config actfile date_text time_text ical_import)
 
 # fuzz_worker TARGET CORPUS LOG RUNS SECONDS: one process; prints how many runs it made.
@@ -72,9 +74,10 @@ for target in "${targets[@]}"; do
     failed=$(grep -c 'ended with status' "$REL_WORK/$target.log" || true)
     if [ "$found" -gt 0 ] || [ "$failed" -gt 0 ]; then
         grep -E 'property broken|ERROR: |SUMMARY' "$REL_WORK/$target.log" | head -5 >&2 || true
-        if [ "${RELIABILITY_KEEP_FINDINGS:-0}" = 1 ]; then
+        if [ -n "${RELIABILITY_FINDINGS_DIR-}" ]; then
+            mkdir -p "$RELIABILITY_FINDINGS_DIR/$target"
             for f in "$REL_WORK/findings/$target-"*; do
-                [ -e "$f" ] && cp "$f" "$here/seeds/$target/finding-$(basename "$f" | sed "s/^$target-//")"
+                [ -e "$f" ] && cp "$f" "$RELIABILITY_FINDINGS_DIR/$target/finding-$(basename "$f" | sed "s/^$target-//")"
             done
         fi
     fi
