@@ -304,15 +304,13 @@ void ENTRYSCRN(Run& r) {
     SCRNFRAME(r);
     print_at(r, 4, 30, " Reminder Entry Screen ");
     print_at(r, 6, 5, " Record Number-");
-    const std::vector<std::string> entries = kind_menu_entries();
-    screen::KINDMENU(r, entries);
+    screen::KINDMENU(r, kind_menu_entries());
     const int choice = r.MENUCHOICE;
     if (const Kind* kind = kind_menu_kind(choice)) {
         r.CURREM.kind = kind->code;
         return;
     }
-    // " Display", after the kinds' entries: back to the main screen.
-    if (choice != static_cast<int>(entries.size())) redraw_main();
+    if (!kind_menu_opens_weekdays(choice)) redraw_main();  // " Display": back to the main screen
     screen::WDAYMENU(r, weekday_menu_entries());
     const Kind* weekday = weekday_menu_kind(r.MENUCHOICE);
     if (!weekday) redraw_main();

@@ -87,12 +87,11 @@ EditField waiting(Run& r) {
 }
 
 EditField kind(Run& r) {
-    const std::vector<std::string> entries = kind_menu_entries();
-    screen::KINDMENU(r, entries);
+    screen::KINDMENU(r, kind_menu_entries());
     const int choice = r.MENUCHOICE;
     if (const Kind* chosen = kind_menu_kind(choice)) {
         r.CURREM.kind = chosen->code;
-    } else if (choice == static_cast<int>(entries.size())) {  // the weekday menu's entry
+    } else if (kind_menu_opens_weekdays(choice)) {
         screen::WDAYMENU(r, weekday_menu_entries());
         const Kind* weekday = weekday_menu_kind(r.MENUCHOICE);
         if (!weekday) redraw_main();

@@ -119,6 +119,10 @@ const Kind* kind_menu_kind(int choice) {
     return nullptr;
 }
 
+bool kind_menu_opens_weekdays(int choice) {
+    return choice == static_cast<int>(kind_menu_entries().size());
+}
+
 const Kind* weekday_menu_kind(int choice) {
     int entry = 0;
     for (const Kind& k : kinds())

@@ -79,6 +79,8 @@ std::vector<std::string> weekday_menu_entries();
 // The kind chosen as entry `choice` (1 first) of the kind menu, or nullptr for the weekday
 // menu's entry and anything past it.
 const Kind* kind_menu_kind(int choice);
+// Whether entry `choice` of the kind menu is the one that opens the weekday menu.
+bool kind_menu_opens_weekdays(int choice);
 // The kind chosen as entry `choice` of the weekday menu, or nullptr.
 const Kind* weekday_menu_kind(int choice);
 
