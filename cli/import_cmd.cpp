@@ -10,6 +10,7 @@
 #include "ical/event_in.h"
 #include "ical/text.h"
 #include "model/calendar.h"
+#include "model/kinds.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"
 #include "model/times.h"
@@ -48,23 +49,15 @@ std::string read_input(const std::string& name) {
     return text;
 }
 
-const char* kind_name(const std::string& kind) {
-    if (kind == "OT") return "one-time";
-    if (kind == "YR") return "annual";
-    if (kind == "MN") return "monthly";
-    if (kind == "BW") return "every two weeks";
-    if (kind == "WK") return "weekly";
-    static constexpr const char* LAST[] = {"last Sunday",    "last Monday",   "last Tuesday",
-                                           "last Wednesday", "last Thursday", "last Friday",
-                                           "last Saturday"};
-    const int w = weekday_of_code(kind);
-    return w >= 0 ? LAST[w] : "?";
+std::string kind_name(const std::string& code) {
+    const Kind* kind = find_kind(code);
+    return kind ? kind->name : "?";
 }
 
 // "weekly from 12/28/26 9:30A, warning 15 minutes".
 std::string describe(const Reminder& rem, const Config& cfg) {
     std::string s = kind_name(rem.kind);
-    s += rem.kind == "OT" ? " on " : " from ";
+    s += is_repeating_kind(rem.kind) ? " from " : " on ";
     s += SER2DATE(rem.date, cfg.DATEFMT).SHORTDATE;
     if (!rem.timeText.empty()) s += " " + rem.timeText;
     if (rem.warnMinutes > 0)
@@ -76,7 +69,7 @@ std::string describe(const Reminder& rem, const Config& cfg) {
 // The date a reminder's series stands at today: a repeating reminder whose date has
 // passed is where memora's next update pass moves it.
 double series_date(const Reminder& rem, double today) {
-    if (rem.kind == "OT" || rem.date >= today) return rem.date;
+    if (!is_repeating_kind(rem.kind) || rem.date >= today) return rem.date;
     return next_date(today, rem);
 }
 

@@ -9,6 +9,7 @@
 #include "core/update.h"
 #include "editing/date_entry.h"
 #include "editing/time_entry.h"
+#include "model/kinds.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "screen/editors.h"
@@ -26,37 +27,6 @@ constexpr int MAX_WARNING = 999;  // 1000 and up would read as a past-occurrence
 const char* const TABLE_FULL = "The Reminder File is Full (600 Reminders)!";
 const char* const WARNING_RANGE = "Warning Time must be 0 to 999 Minutes!";
 const char* const NOTE_REQUIRED = "This Reminder Note is Required!";
-
-// The heading and two-line explanation of each kind with a fixed text.
-struct KindText {
-    const char* code;
-    const char* heading;
-    const char* line7;
-    const char* line8;
-};
-constexpr KindText KIND_TEXTS[] = {
-    {"OT", "Reminder Type-  One Time",
-     "This One Time Reminder will be erased when the Posting Date", "has been passed!- "},
-    {"YR", "Reminder Type-  Annual", "This reminder will be posted on this date every year until",
-     "it is deleted!-"},
-    {"MN", "Reminder Type-  Monthly", "This reminder will be posted on this approximate date each",
-     "month until it is deleted!-"},
-    {"BW", "Reminder Type-  BiWeekly", "This reminder will be posted on the same day every other",
-     "week until it is deleted!-"},
-    {"WK", "Reminder Type-  Weekly", "This reminder will be posted on the same day each week until",
-     "it is deleted!-"},
-};
-
-struct Weekday {
-    const char* code;
-    const char* longName;
-    const char* shortName;
-};
-constexpr Weekday WEEKDAYS[] = {
-    {"SU", "Sunday", "Sun"},    {"MO", "Monday", "Mon"},   {"TU", "Tuesday", "Tue"},
-    {"WE", "Wednesday", "Wed"}, {"TH", "Thursday", "Thu"}, {"FR", "Friday", "Fri"},
-    {"SA", "Saturday", "Sat"},
-};
 
 // The steps of one reminder, in the order Up walks back through them.
 enum class Step { AutoDate, Date, Time, Note1, Note2, Note3, File };
@@ -102,21 +72,12 @@ void addrem_back_to(Run& r, Step step) {
 void addrem_heading(Run& r, int slot) {
     normal_colours(r);
     print_at(r, 6, 22, signed_number(slot));
-    const std::string& kind = r.CURREM.kind;
-    WeekdayNames names = WDAYNAMES(kind);
-    if (!names.longName.empty()) {
-        print_at(r, 6, 39, "Reminder Type- Last " + names.longName + " of Month");
-        print_at(r, 7, 5,
-                 "This reminder will be posted on the last " + names.longName + " of each month");
-        print_at(r, 8, 5, "until it is deleted-");
-        return;
-    }
-    for (const KindText& k : KIND_TEXTS) {
-        if (kind != k.code) continue;
-        print_at(r, 6, 48, k.heading);
-        print_at(r, 7, 5, k.line7);
-        print_at(r, 8, 5, k.line8);
-    }
+    const Kind* kind = find_kind(r.CURREM.kind);
+    if (!kind) return;
+    // The last weekdays' headings are longer and start further left.
+    print_at(r, 6, kind->rule == Rule::LastWeekday ? 39 : 48, kind->heading);
+    print_at(r, 7, 5, kind->told[0]);
+    print_at(r, 8, 5, kind->told[1]);
 }
 
 // The reminder's date in its long form at 9,55.
@@ -296,7 +257,7 @@ void addrem_one(Run& r) {
     }
     ENTRYSCRN(r);
     addrem_heading(r, slot);
-    Step step = WDAYNAMES(r.CURREM.kind).shortName.empty() ? Step::Date : Step::AutoDate;
+    Step step = is_last_weekday_kind(r.CURREM.kind) ? Step::AutoDate : Step::Date;
     while (step != Step::File) step = addrem_step(r, step);
     addrem_file(r, slot);
 }
@@ -343,17 +304,17 @@ void ENTRYSCRN(Run& r) {
     SCRNFRAME(r);
     print_at(r, 4, 30, " Reminder Entry Screen ");
     print_at(r, 6, 5, " Record Number-");
-    screen::KINDMENU(r);
-    static constexpr const char* FIXED_KINDS[] = {"OT", "YR", "MN", "BW", "WK"};
+    screen::KINDMENU(r, kind_menu_entries());
     const int choice = r.MENUCHOICE;
-    if (choice >= 1 && choice <= 5) {
-        r.CURREM.kind = FIXED_KINDS[choice - 1];
+    if (const Kind* kind = kind_menu_kind(choice)) {
+        r.CURREM.kind = kind->code;
         return;
     }
-    if (choice != 6) redraw_main();  // " Display": back to the main screen
-    screen::WDAYMENU(r);
-    if (r.MENUCHOICE < 1 || r.MENUCHOICE > 7) redraw_main();
-    r.CURREM.kind = WEEKDAYS[r.MENUCHOICE - 1].code;
+    if (!kind_menu_opens_weekdays(choice)) redraw_main();  // " Display": back to the main screen
+    screen::WDAYMENU(r, weekday_menu_entries());
+    const Kind* weekday = weekday_menu_kind(r.MENUCHOICE);
+    if (!weekday) redraw_main();
+    r.CURREM.kind = weekday->code;
 }
 
 void SCRNFRAME(Run& r) {
@@ -365,12 +326,6 @@ void SCRNFRAME(Run& r) {
         screen::PUTTEXT(r, " \xBA", row, 78, attr);
     }
     screen::PUTTEXT(r, "\xC8" + line + "\xBC", 24, 2, attr);
-}
-
-WeekdayNames WDAYNAMES(const std::string& code) {
-    for (const Weekday& w : WEEKDAYS)
-        if (code == w.code) return {w.longName, w.shortName};
-    return {};
 }
 
 void PUTREM(Run& r, int slot) {

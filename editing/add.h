@@ -1,6 +1,6 @@
 // The add-reminder dialogue, and the pieces of it the Display/Edit screen shares: the
-// current reminder CURREM with FREESLOT, CLRCURREM and PUTREM, the weekday names, and the
-// double frame of both screens. Calls the menus, editors and information box of screen/,
+// current reminder CURREM with FREESLOT, CLRCURREM and PUTREM, and the double frame of both
+// screens. Calls the menus, editors and information box of screen/,
 // DATEENTRY, TIMEINP/TIME2TXT, LASTWKDAY and the store's SORTSAVE/LOADREMS/UPDATEALL.
 #pragma once
 #include <string>
@@ -26,10 +26,6 @@ void ENTRYSCRN(Run& r);
 // The double frame in 11 on 1 from row 2 to row 24, columns 2 to 79. Direct writes: the
 // cursor and the printing colour are untouched.
 void SCRNFRAME(Run& r);
-struct WeekdayNames {
-    std::string longName, shortName;  // "Sunday", "Sun"; both empty for other kinds
-};
-WeekdayNames WDAYNAMES(const std::string& code);
 // Copies every field of CURREM into the slot (1..600; any other slot is error 9).
 void PUTREM(Run& r, int slot);
 // Makes note1 carry MOREMARK exactly when note2 is not empty.

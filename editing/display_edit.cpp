@@ -7,19 +7,13 @@
 #include "core/update.h"
 #include "editing/add.h"
 #include "editing/edit_screen.h"
+#include "model/kinds.h"
 #include "platform/exits.h"
 #include "screen/infobox.h"
 
 namespace memora {
 
 namespace {
-
-constexpr const char* KIND_TEXTS[][2] = {
-    {"OT", " One Time"}, {"YR", " Annual"}, {"MN", " Monthly"},
-    {"BW", " BiWeekly"}, {"WK", " Weekly"},
-};
-
-bool is_weekday_kind(const std::string& kind) { return !WDAYNAMES(kind).longName.empty(); }
 
 // The click targets of the screen: (row, first column, last column, target, pointer column);
 // a pointer column of 0 leaves the pointer where it is.
@@ -143,14 +137,10 @@ void editrem_region(Run& r) {
 }
 
 void editrem_show_kind(Run& r) {
-    const std::string& kind = r.CURREM.kind;
-    if (is_weekday_kind(kind)) {
-        editrem_print(r, 6, 58, " Last " + WDAYNAMES(kind).longName);
-        return;
-    }
-    for (const auto& k : KIND_TEXTS) {
-        if (kind == k[0]) editrem_print(r, 6, 68, k[1]);
-    }
+    const Kind* kind = find_kind(r.CURREM.kind);
+    if (!kind) return;
+    // The last weekdays' names are longer and start further left.
+    editrem_print(r, 6, kind->rule == Rule::LastWeekday ? 58 : 68, kind->shown);
 }
 
 void editrem_show_date(Run& r) {
@@ -197,7 +187,7 @@ void EDITREM(Run& r, int slot) {
     GETREM(r, slot);
     st.pastCopy = r.CURREM.warnMinutes >= PASTMARK;
     // A last-weekday reminder always shows the date its rule gives today.
-    if (is_weekday_kind(r.CURREM.kind)) r.CURREM.date = LASTWKDAY(r, r.CURREM.kind);
+    if (is_last_weekday_kind(r.CURREM.kind)) r.CURREM.date = LASTWKDAY(r, r.CURREM.kind);
     editrem_draw(r, st);
 
     ClickTargetsInForce targets(r);

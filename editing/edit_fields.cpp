@@ -9,6 +9,7 @@
 #include "editing/add.h"
 #include "editing/edit_screen.h"
 #include "editing/time_entry.h"
+#include "model/kinds.h"
 #include "platform/exits.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
@@ -26,8 +27,6 @@ constexpr int END = 5, ESC = 6, UP = 3, DOWN = 4, ENTER = 1, RIGHT = 8;
 constexpr int DATE_LINE_WIDTH = 26;
 // The note 1 cells: 40 typed places and the marker after them.
 constexpr int NOTE1_WIDTH = 40 + 2;
-
-bool is_weekday_kind(const std::string& kind) { return !WDAYNAMES(kind).longName.empty(); }
 
 bool ends_with_mark(const std::string& s) {
     return s.size() >= MOREMARK.size() &&
@@ -88,20 +87,19 @@ EditField waiting(Run& r) {
 }
 
 EditField kind(Run& r) {
-    static constexpr const char* CODES[] = {"OT", "YR", "MN", "BW", "WK"};
-    static constexpr const char* WEEKDAYS[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-    screen::KINDMENU(r);
+    screen::KINDMENU(r, kind_menu_entries());
     const int choice = r.MENUCHOICE;
-    if (choice >= 1 && choice <= 5) {
-        r.CURREM.kind = CODES[choice - 1];
-    } else if (choice == 6) {
-        screen::WDAYMENU(r);
-        if (r.MENUCHOICE < 1 || r.MENUCHOICE > 7) redraw_main();
-        r.CURREM.kind = WEEKDAYS[r.MENUCHOICE - 1];
+    if (const Kind* chosen = kind_menu_kind(choice)) {
+        r.CURREM.kind = chosen->code;
+    } else if (kind_menu_opens_weekdays(choice)) {
+        screen::WDAYMENU(r, weekday_menu_entries());
+        const Kind* weekday = weekday_menu_kind(r.MENUCHOICE);
+        if (!weekday) redraw_main();
+        r.CURREM.kind = weekday->code;
     } else {
         redraw_main();  // " Display"
     }
-    const bool weekday = is_weekday_kind(r.CURREM.kind);
+    const bool weekday = is_last_weekday_kind(r.CURREM.kind);
     if (weekday) r.CURREM.date = LASTWKDAY(r, r.CURREM.kind);
     r.io.color(14, 0);
     redraw_date_line(r);
@@ -113,7 +111,7 @@ EditField kind(Run& r) {
 }
 
 EditField date(Run& r) {
-    if (is_weekday_kind(r.CURREM.kind)) {
+    if (is_last_weekday_kind(r.CURREM.kind)) {
         date_message(r);
         return EditField::Time;
     }
@@ -160,7 +158,7 @@ EditField time(Run& r) {
     if (key == ESC) redraw_main();
     if (key == END) return EditField::File;
     if (key == UP) {
-        if (!is_weekday_kind(r.CURREM.kind)) return EditField::Date;
+        if (!is_last_weekday_kind(r.CURREM.kind)) return EditField::Date;
         date_message(r);
         return EditField::Kind;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ical/libical.h"
+#include "model/kinds.h"
 
 namespace memora::ical {
 
@@ -193,9 +194,8 @@ std::string range_text(const PartRange& r) {
 }
 
 bool weekday_name(std::string_view s) {
-    static constexpr const char* DAYS[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-    for (const char* d : DAYS)
-        if (s == d) return true;
+    for (const Weekday& d : WEEKDAYS)
+        if (s == d.code) return true;
     return false;
 }
 

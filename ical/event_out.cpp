@@ -12,6 +12,7 @@
 #include "ical/hash.h"
 #include "ical/text.h"
 #include "model/calendar.h"
+#include "model/kinds.h"
 #include "model/schedule.h"
 #include "model/times.h"
 
@@ -39,23 +40,39 @@ int monthly_week(double serial) {
 // Whether `date` is a date of the kind's rule when the rule starts there. Weekly, every
 // two weeks and annual rules start on any date; the monthly rule not in a fifth week, and
 // the last-weekday rule only on that weekday's last date in the month.
-bool on_rule(const std::string& kind, double date) {
-    if (kind == "MN") return WEEKOFMONTH(SER2DATE(date, DATEFMT_US).day) <= 4;
-    if (weekday_of_code(kind) >= 0) return LASTWKDAY(date, kind) == date;
+bool on_rule(const Kind& kind, double date) {
+    if (kind.rule == Rule::Monthly) return WEEKOFMONTH(SER2DATE(date, DATEFMT_US).day) <= 4;
+    if (kind.rule == Rule::LastWeekday) return LASTWKDAY(date, kind.code) == date;
     return true;
 }
 
 // The phase of the reminder's rule: what every date of its chain has in common.
 long long rule_phase(const Reminder& rem) {
-    if (rem.kind == "WK") return weekday_of(rem.date);
-    if (rem.kind == "BW") return ((whole(rem.date) % 14) + 14) % 14;
-    if (rem.kind == "YR") {
-        const DateTexts t = SER2DATE(rem.date, DATEFMT_US);
-        return t.month * 100 + t.day;
+    const Kind* kind = find_kind(rem.kind);
+    switch (kind ? kind->phase : Phase::Date) {
+        case Phase::Date:
+            break;
+        case Phase::Weekday:
+            return weekday_of(rem.date);
+        case Phase::DayOfFortnight:
+            return ((whole(rem.date) % 14) + 14) % 14;
+        case Phase::MonthAndDay: {
+            const DateTexts t = SER2DATE(rem.date, DATEFMT_US);
+            return t.month * 100 + t.day;
+        }
+        case Phase::WeekAndWeekday:
+            return monthly_week(rem.date) * 10 + weekday_of(rem.date);
+        case Phase::None:
+            return 0;
     }
-    if (rem.kind == "MN") return monthly_week(rem.date) * 10 + weekday_of(rem.date);
-    if (weekday_of_code(rem.kind) >= 0) return 0;
     return whole(rem.date);
+}
+
+// The form with `placeholder` replaced by `value`, where it stands.
+std::string filled_in(std::string form, const std::string& placeholder, const std::string& value) {
+    const std::size_t at = form.find(placeholder);
+    if (at != std::string::npos) form.replace(at, placeholder.size(), value);
+    return form;
 }
 
 // Hashes one field into h, its length first, so no two field lists hash the same bytes.
@@ -184,7 +201,7 @@ EventDates event_dates(const Reminder& rem, double today) {
         first = next_date(std::max(rem.date + 1, today), rem);
     }
     d.start = first;
-    if (!is_one_time(rem) && !on_rule(rem.kind, first)) {
+    if (!is_one_time(rem) && !on_rule(*find_kind(rem.kind), first)) {
         // The update pass of the day after moves it onto the rule.
         Reminder moved = rem;
         moved.date = first;
@@ -194,20 +211,14 @@ EventDates event_dates(const Reminder& rem, double today) {
     return d;
 }
 
-std::string kind_rrule(const std::string& kind, double start) {
-    if (kind == "WK") return "FREQ=WEEKLY";
-    if (kind == "BW") return "FREQ=WEEKLY;INTERVAL=2";
-    if (kind == "YR") {
-        const DateTexts t = SER2DATE(start, DATEFMT_US);
-        // memora moves 29 February on four years at a time.
-        return t.month == 2 && t.day == 29 ? "FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29"
-                                           : "FREQ=YEARLY";
-    }
-    if (kind == "MN")
-        return "FREQ=MONTHLY;BYDAY=" + std::to_string(monthly_week(start)) +
-               WEEKDAY_CODES[weekday_of(start)];
-    if (weekday_of_code(kind) >= 0) return "FREQ=MONTHLY;BYDAY=-1" + kind;
-    return "";
+std::string kind_rrule(const std::string& code, double start) {
+    const Kind* kind = find_kind(code);
+    if (!kind) return "";
+    const DateTexts t = SER2DATE(start, DATEFMT_US);
+    // memora moves 29 February on four years at a time.
+    if (!kind->leapDayRrule.empty() && t.month == 2 && t.day == 29) return kind->leapDayRrule;
+    const std::string form = filled_in(kind->rrule, "{n}", std::to_string(monthly_week(start)));
+    return filled_in(form, "{DD}", WEEKDAYS[weekday_of(start)].code);
 }
 
 ComponentPtr reminder_event(const Reminder& rem, const std::string& uid, double today,

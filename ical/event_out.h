@@ -3,11 +3,8 @@
 // every property, escapes the texts and folds the lines.
 //
 // Each kind maps onto an RRULE whose dates are exactly the dates memora's own update pass
-// gives (docs/ical.md has the table):
-//   OT  no RRULE               WK  FREQ=WEEKLY           BW  FREQ=WEEKLY;INTERVAL=2
-//   YR  FREQ=YEARLY, and for 29 February FREQ=YEARLY;INTERVAL=4;BYMONTHDAY=29;BYMONTH=2
-//   MN  FREQ=MONTHLY;BYDAY=nDD, n = week of the month 1-4 (a fifth week counts as the fourth)
-//   SU..SA  FREQ=MONTHLY;BYDAY=-1DD (the last such weekday of the month)
+// gives; the RRULE of each kind is its row of the table in model/kinds.cpp (docs/ical.md
+// explains them).
 // DTSTART is always a date of the rule, as RFC 5545 wants it. Where memora's first date is
 // off the rule (a monthly reminder in a fifth week, a last-weekday reminder dated on some
 // other day) that date comes first as an RDATE, and DTSTART is the date the update pass
@@ -60,9 +57,10 @@ struct EventDates {
 // from `today`, when that date has already passed): the occurrence it hides is left out.
 EventDates event_dates(const Reminder& rem, double today);
 
-// The RRULE value for a kind with its rule starting on `start` ("FREQ=WEEKLY", ...);
-// "" for a one-time reminder or a kind no rule knows.
-std::string kind_rrule(const std::string& kind, double start);
+// The RRULE value for a kind with its rule starting on `start` (its row's form filled in:
+// "FREQ=WEEKLY", "FREQ=MONTHLY;BYDAY=2TU"); "" for a one-time reminder or a kind no rule
+// knows.
+std::string kind_rrule(const std::string& code, double start);
 
 // The reminder's VEVENT with this UID, stamped (DTSTAMP) at `stamp`; nullptr for one that
 // is not exported.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/kinds.h"
 #include "model/schedule.h"
 
 namespace memora::ical {
@@ -65,7 +66,7 @@ std::string weekly_kind(const icalrecurrencetype& r, icaltimetype start, std::st
         why_not = "weekly repeats on another weekday than the first date";
         return "";
     }
-    return r.interval == 1 ? "WK" : "BW";
+    return kind_of(r.interval == 1 ? Rule::Weekly : Rule::EveryTwoWeeks).code;
 }
 
 // A yearly rule on the start's own month and day. A 29 February start repeats in the leap
@@ -85,7 +86,7 @@ std::string yearly_kind(const icalrecurrencetype& r, icaltimetype start, std::st
         why_not = "yearly repeats on other dates than the first date's";
         return "";
     }
-    return "YR";
+    return kind_of(Rule::Annual).code;
 }
 
 // A monthly rule on one weekday of one week: the same week of the month (memora's
@@ -116,7 +117,7 @@ std::string monthly_kind(const icalrecurrencetype& r, icaltimetype start, bool f
     if (position >= 1 && position <= 4) {
         const int week = WEEKOFMONTH(start.day);
         // A first date in the fifth week is where memora's monthly steps to the fourth.
-        if (week == position || (position == 4 && week == 5)) return "MN";
+        if (week == position || (position == 4 && week == 5)) return kind_of(Rule::Monthly).code;
         why_not = "monthly repeats in another week than the first date's";
         return "";
     }
@@ -124,7 +125,7 @@ std::string monthly_kind(const icalrecurrencetype& r, icaltimetype start, bool f
         // The first date may be off the rule when an RDATE names it (as export writes a
         // last-weekday reminder whose date was typed).
         const bool last = start.day + 7 > icaltime_days_in_month(start.month, start.year);
-        if (last || first_marked) return WEEKDAY_CODES[weekday];
+        if (last || first_marked) return kind_of(Rule::LastWeekday, weekday).code;
         why_not = "a last-weekday rule whose first date is not a last weekday";
         return "";
     }
@@ -322,7 +323,7 @@ std::string exact_kind(icalcomponent* event, icaltimetype start, icaltimetype to
         why_not = "extra dates (RDATE)";
         return "";
     }
-    if (rules.empty()) return "OT";
+    if (rules.empty()) return kind_of(Rule::OneTime).code;
     if (rules.size() > 1) {
         why_not = "several RRULEs";
         return "";

@@ -20,10 +20,10 @@ struct LocalStamp {
 // a time with a zone (UTC included) converted. `zone` is null for the floating ones.
 LocalStamp to_local(icaltimetype t, const icaltimezone* zone);
 
-// The kind whose dates are exactly the event's: "OT", "WK", "BW", "YR", "MN" or a weekday
-// code; or "" with `why_not` set ("DAILY repeats", "COUNT ends the repeats"). `start` is
-// the DTSTART (or DUE) as written, in its own zone; EXDATEs before `today_start` (the
-// local today at 00:00, in the event's zone) change no date to come and are passed over.
+// The code of the kind (model/kinds.h) whose dates are exactly the event's; or "" with
+// `why_not` set ("DAILY repeats", "COUNT ends the repeats"). `start` is the DTSTART (or
+// DUE) as written, in its own zone; EXDATEs before `today_start` (the local today at 00:00,
+// in the event's zone) change no date to come and are passed over.
 // One RDATE before the start is taken as a first date off the rule (`off_rule_first`):
 // the kind holds the event only if memora's own next date after it is the start, which
 // the caller checks.

@@ -14,7 +14,7 @@ struct Reminder {
     float timeFraction = 0;        // minutes after midnight / 1440; 0 = no time
     std::string timeText;          // the time as shown when entered, "" = no time
     std::int16_t warnMinutes = 0;  // alarm lead; PASTMARK added on a past-occurrence copy
-    std::string kind;              // "OT" "YR" "MN" "BW" "WK" or "SU".."SA"
+    std::string kind;              // a code of the table of kinds (kinds.h): "OT" .. "SA"
     std::string status;            // "ON" active, "TD" temporarily deleted
     std::string note1, note2, note3;
     bool operator==(const Reminder&) const = default;

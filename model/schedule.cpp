@@ -2,7 +2,6 @@
 #include "model/schedule.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -70,7 +69,7 @@ void ADVANCEREM(ReminderTable& table, double today, int i, UpdatePass& pass) {
     Reminder& rem = table[i];
     const double next = next_date(today, rem);
     if (rem.status == "TD") rem.status = "ON";
-    const bool repeats = rem.kind != "OT" && next != rem.date;
+    const bool repeats = is_repeating_kind(rem.kind) && next != rem.date;
     if (repeats) {
         const int slot = pass.n + pass.appended + 1;
         if (slot > MAXSLOTS) {
@@ -112,25 +111,25 @@ double LASTWKDAY(double today, const std::string& code) {
 
 double next_date(double today, const Reminder& rem) {
     const double old = rem.date;
-    if (rem.kind == "YR") return next_annual(today, old);
-    if (rem.kind == "MN") return next_monthly(today, old);
-    if (rem.kind == "BW") return next_by_days(today, old, 14);
-    if (rem.kind == "WK") return next_by_days(today, old, 7);
-    if (weekday_of_code(rem.kind) >= 0) return LASTWKDAY(today, rem.kind);
-    // One time, or a kind no rule knows (a damaged file): it has no next date, and ends
-    // as a past-occurrence copy like a one-time reminder.
+    const Kind* kind = find_kind(rem.kind);
+    // A kind no rule knows (a damaged file) has no next date either, and ends as a
+    // past-occurrence copy like a one-time reminder.
+    if (!kind) return old;
+    switch (kind->rule) {
+        case Rule::OneTime:
+            return old;
+        case Rule::Annual:
+            return next_annual(today, old);
+        case Rule::Monthly:
+            return next_monthly(today, old);
+        case Rule::EveryTwoWeeks:
+            return next_by_days(today, old, 14);
+        case Rule::Weekly:
+            return next_by_days(today, old, 7);
+        case Rule::LastWeekday:
+            return LASTWKDAY(today, kind->code);
+    }
     return old;
-}
-
-int weekday_of_code(const std::string& code) {
-    for (int w = 0; w < 7; ++w)
-        if (code == WEEKDAY_CODES[w]) return w;
-    return -1;
-}
-
-bool is_repeating_kind(const std::string& kind) {
-    return kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" ||
-           weekday_of_code(kind) >= 0;
 }
 
 int update_pass(ReminderTable& table, int count, double today) {

@@ -2,21 +2,12 @@
 // date, leaving a past-occurrence copy, and the date rule of each kind. Everything counts
 // from `today`, a day serial.
 #pragma once
-#include <array>
 #include <string>
 
+#include "model/kinds.h"
 #include "model/reminder.h"
 
 namespace memora {
-
-// The weekday codes of the last-weekday kind, in weekday order (0 Sunday).
-inline constexpr std::array<const char*, 7> WEEKDAY_CODES = {"SU", "MO", "TU", "WE",
-                                                             "TH", "FR", "SA"};
-// The weekday 0-6 of a last-weekday code, or -1 for any other kind.
-int weekday_of_code(const std::string& code);
-// Whether a kind has a rule that moves it on: annual, monthly, every two weeks, weekly or
-// a last weekday. One time, and a kind no rule knows (a damaged file), have none.
-bool is_repeating_kind(const std::string& kind);
 
 // The update pass over slots 1..count, without the save: a passed reminder becomes a
 // past-occurrence copy (PASTMARK added) and a repeating one gets a successor after the
@@ -24,8 +15,8 @@ bool is_repeating_kind(const std::string& kind);
 // copy. Copies more than three days old are emptied. Returns the new count (the slots are
 // not sorted).
 int update_pass(ReminderTable& table, int count, double today);
-// The next date of a passed reminder by the rule of its kind, not before today. A
-// one-time reminder, or a kind no rule knows, keeps its date.
+// The next date of a passed reminder by the rule of its kind (model/kinds.h), not before
+// today. A one-time reminder, or a kind no rule knows, keeps its date.
 double next_date(double today, const Reminder& rem);
 // The next last-weekday-of-the-month date for a weekday code ("SU".."SA"), not before today.
 double LASTWKDAY(double today, const std::string& code);

@@ -206,11 +206,9 @@ void MAINMENU(Tk& tk) {
     menu_open(tk, m, "  ", 63, tk.menus.main);
 }
 
-void KINDMENU(Tk& tk) {
-    const Menu m =
-        menu_of({" One Time Reminder", " Annual (Permanent)", " Monthly (Permanent)",
-                 " BiWeekly (Permanent)", " Weekly(Permanent)", " Last ??? of Month", " Display"},
-                8, 28, 25);
+void KINDMENU(Tk& tk, const std::vector<std::string>& kindEntries) {
+    Menu m{kindEntries, 8, 28, 25};
+    m.entries.emplace_back(" Display");
     menu_open(tk, m, "   ", 63, tk.menus.kind);
 }
 
@@ -225,10 +223,8 @@ void ACTIONMENU(Tk& tk, int clickedRow) {
     menu_open(tk, m, "  ", 64, tk.menus.action);
 }
 
-void WDAYMENU(Tk& tk) {
-    const Menu m = menu_of({" 1Sunday", " 2Monday", " 3Tuesday", " 4Wednesday", " 5Thursday",
-                            " 6Friday", " 7Saturday"},
-                           8, 28, 25);
+void WDAYMENU(Tk& tk, const std::vector<std::string>& entries) {
+    const Menu m{entries, 8, 28, 25};
     int always_first = 0;  // this menu always opens on its first entry
     menu_open(tk, m, "  ", 64, always_first);
 }

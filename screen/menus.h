@@ -29,10 +29,12 @@ struct MenuKey {
 MenuKey MENUKEY(Tk& tk, const Menu& menu);
 
 void MAINMENU(Tk& tk);
-void KINDMENU(Tk& tk);
+// The kind menu: the kinds' entries as the caller names them, then " Display" (back).
+void KINDMENU(Tk& tk, const std::vector<std::string>& kindEntries);
 // Placed by the clicked row: top 4 below row 14, 16 above it, 14 on it.
 void ACTIONMENU(Tk& tk, int clickedRow);
-void WDAYMENU(Tk& tk);
+// The weekday menu, on the caller's entries (" 1Sunday": a digit hotkey each).
+void WDAYMENU(Tk& tk, const std::vector<std::string>& entries);
 void FILEMENU(Tk& tk);
 
 }  // namespace memora::screen

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/kinds.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
@@ -94,11 +95,12 @@ TEST_F(Menus, MainMenuIsDrawnInItsColours) {
 
 TEST_F(Menus, TitleLineDiffersByMenu) {
     io.keys.press("Enter");
-    KINDMENU(tk);
+    KINDMENU(tk, kind_menu_entries());
     EXPECT_EQ(row_text(io, 24, 10, 63), "      Memora   Ver 4.2" + std::string(41, ' '));
     EXPECT_EQ(char_at(io, 24, 73), before.at(24, 73).ch);
-    for (auto open : {+[](Tk& t) { ACTIONMENU(t, 20); }, +[](Tk& t) { WDAYMENU(t); },
-                      +[](Tk& t) { FILEMENU(t); }}) {
+    for (auto open :
+         {+[](Tk& t) { ACTIONMENU(t, 20); }, +[](Tk& t) { WDAYMENU(t, weekday_menu_entries()); },
+          +[](Tk& t) { FILEMENU(t); }}) {
         SetUp();
         io.keys.press("Enter");
         open(tk);
@@ -179,7 +181,7 @@ TEST_F(Menus, LastEntryWithTheHotkeyWins) {
 
 TEST_F(Menus, WeekdayMenuShowsDigitHotkeysAndAlwaysStartsOnSunday) {
     io.keys.snap("open").press("3");
-    WDAYMENU(tk);
+    WDAYMENU(tk, weekday_menu_entries());
     EXPECT_EQ(tk.MENUCHOICE, 3);
     const platform::Cells& s = snap("open");
     EXPECT_EQ(row_text(s, 11, 29, 24), " 3 Tuesday              ");
@@ -190,7 +192,7 @@ TEST_F(Menus, WeekdayMenuShowsDigitHotkeysAndAlwaysStartsOnSunday) {
     EXPECT_EQ(row_text(s, 16, 28, 3), "\xC8\xCD\xCD");
 
     io.keys.press("0 8 Enter");  // no entry 0 or 8: nothing happens until Enter
-    WDAYMENU(tk);
+    WDAYMENU(tk, weekday_menu_entries());
     EXPECT_EQ(tk.MENUCHOICE, 1);
 }
 
@@ -199,14 +201,14 @@ TEST_F(Menus, MenusRememberTheirLastChoice) {
     MAINMENU(tk);
     EXPECT_EQ(tk.MENUCHOICE, 5);
     io.keys.press("Down Enter");
-    KINDMENU(tk);
+    KINDMENU(tk, kind_menu_entries());
     EXPECT_EQ(tk.MENUCHOICE, 2);
     io.keys.snap("again").press("Enter");
     MAINMENU(tk);
     EXPECT_EQ(highlighted_row(snap("again"), 8, 11), 13);
     EXPECT_EQ(tk.MENUCHOICE, 5);
     io.keys.press("Enter");
-    KINDMENU(tk);
+    KINDMENU(tk, kind_menu_entries());
     EXPECT_EQ(tk.MENUCHOICE, 2);
     io.keys.press("b");
     FILEMENU(tk);

@@ -10,6 +10,7 @@
 #include "core/store.h"
 #include "core/update.h"
 #include "model/active_file.h"
+#include "model/kinds.h"
 #include "model/reminder_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -33,25 +34,29 @@ int main(int argc, char** argv) {
     SETTODAY(r);
     const double today = r.TODAY;
 
+    // The kinds by their rule in the table of kinds; the last weekday is Friday's.
+    const Kind& lastFriday = kind_of(Rule::LastWeekday, 5);
     struct Sample {
         double date;
         int minutes;  // 0 = no time
         const char* timeText;
         int warn;
-        const char* kind;
+        const Kind& kind;
         const char* note1;
         const char* note2;
         const char* note3;
     };
     const Sample samples[] = {
-        {today, 10 * 60, "10:00A", 15, "OT", "Dentist - Dr. Brown *", "Bring the insurance card",
-         "Room 204, second floor"},
-        {today + 2, 0, "", 0, "YR", "Anniversary - book a table", "", ""},
-        {today + 5, 14 * 60 + 30, "2:30P", 10, "MN", "Book club meeting", "", ""},
-        {today + 7, 0, "", 0, "BW", "Pay day", "", ""},
-        {today + 1, 8 * 60, "8:00A", 5, "WK", "Team stand-up *", "Bring the weekly figures", ""},
-        {LASTWKDAY(r, "FR"), 16 * 60, "4:00P", 30, "FR", "Submit the monthly report", "", ""},
-        {today + 30, 0, "", 0, "OT", "Renew the car insurance", "", ""},
+        {today, 10 * 60, "10:00A", 15, kind_of(Rule::OneTime), "Dentist - Dr. Brown *",
+         "Bring the insurance card", "Room 204, second floor"},
+        {today + 2, 0, "", 0, kind_of(Rule::Annual), "Anniversary - book a table", "", ""},
+        {today + 5, 14 * 60 + 30, "2:30P", 10, kind_of(Rule::Monthly), "Book club meeting", "", ""},
+        {today + 7, 0, "", 0, kind_of(Rule::EveryTwoWeeks), "Pay day", "", ""},
+        {today + 1, 8 * 60, "8:00A", 5, kind_of(Rule::Weekly), "Team stand-up *",
+         "Bring the weekly figures", ""},
+        {LASTWKDAY(r, lastFriday.code), 16 * 60, "4:00P", 30, lastFriday,
+         "Submit the monthly report", "", ""},
+        {today + 30, 0, "", 0, kind_of(Rule::OneTime), "Renew the car insurance", "", ""},
     };
     int n = 0;
     for (const Sample& s : samples) {
@@ -60,7 +65,7 @@ int main(int argc, char** argv) {
         rem.timeFraction = static_cast<float>(s.minutes) / 1440.0f;
         rem.timeText = s.timeText;
         rem.warnMinutes = static_cast<std::int16_t>(s.warn);
-        rem.kind = s.kind;
+        rem.kind = s.kind.code;
         rem.status = "ON";
         rem.note1 = s.note1;
         rem.note2 = s.note2;
