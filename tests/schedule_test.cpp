@@ -183,6 +183,14 @@ class Pass : public ::testing::Test {
                 out.push_back(r.table[i]);
         return out;
     }
+    // The copies a weekly reminder first dated `first` leaves by `today`: one for each past
+    // occurrence of the last three days, oldest first.
+    static std::vector<double> weekly_copy_dates(double first, double today) {
+        std::vector<double> dates;
+        for (double d = first; d < today; d += 7)
+            if (d >= today - 3) dates.push_back(d);
+        return dates;
+    }
     ScriptPlatform io;
     memora::Run r{io};
 };
@@ -236,15 +244,12 @@ TEST_F(Pass, WeeklyChainDayByDay) {
         EXPECT_GE(now[0].date, today);
         EXPECT_LT(now[0].date, today + 7);
         EXPECT_EQ(SER2WDAY(now[0].date), "Fri");
-        std::vector<double> want;
-        for (double d = on(3, 1, 96); d < today; d += 7)
-            if (d >= today - 3) want.push_back(d);
         std::vector<double> got;
         for (const Reminder& c : copies()) {
             got.push_back(c.date);
             EXPECT_EQ(c.warnMinutes, 5 + PASTMARK);
         }
-        EXPECT_EQ(got, want) << shown(today);
+        EXPECT_EQ(got, weekly_copy_dates(on(3, 1, 96), today)) << shown(today);
     }
 }
 
@@ -257,7 +262,12 @@ TEST_F(Pass, ANegativeWarningStillGivesOneCopyAndOneSuccessor) {
         pass_on(today);
         ASSERT_EQ(live().size(), 1u) << shown(today);
         EXPECT_EQ(live()[0].warnMinutes, -30);
-        for (const Reminder& c : copies()) EXPECT_EQ(c.warnMinutes, PASTMARK);
+        std::vector<double> got;
+        for (const Reminder& c : copies()) {
+            got.push_back(c.date);
+            EXPECT_EQ(c.warnMinutes, PASTMARK);
+        }
+        EXPECT_EQ(got, weekly_copy_dates(on(3, 1, 96), today)) << shown(today);
     }
 }
 
