@@ -379,7 +379,9 @@ TEST(EventUid, ARe_sortOrTemporaryDeleteChangesNoUidAndTwinsKeepTheirSuffix) {
 
     ReminderTable& t = *book.table;
     std::reverse(t.begin() + 1, t.begin() + book.count + 1);
-    for (const ExportedEvent& e : reminder_events(t, book.count, today, STAMP))
+    const std::vector<ExportedEvent> reversed = reminder_events(t, book.count, today, STAMP);
+    ASSERT_EQ(reversed.size(), by_uid.size());
+    for (const ExportedEvent& e : reversed)
         EXPECT_EQ(calendar_text(std::span<const ComponentPtr>(&e.event, 1)), by_uid[e.uid])
             << e.uid;
 

@@ -121,6 +121,13 @@ class SyncRun : public ::testing::Test {
         mirror(vdir_of(machine), vdir());
         return r;
     }
+    // Removes the machine's sync state, as if it had been lost; the number of files removed.
+    int remove_state_files(const std::string& machine) {
+        int removed = 0;
+        for (const auto& f : fs::directory_iterator(dir(machine)))
+            if (f.path().extension() == ".state") removed += fs::remove(f.path());
+        return removed;
+    }
     // Every vdir file with its etag, and the data directory's files with theirs.
     std::map<std::string, std::string> disk() {
         std::map<std::string, std::string> out;
@@ -189,6 +196,7 @@ TEST_F(SyncRun, UpdatePassesWriteNothingAnywhere) {
             save_reminder_book(files, "Personal.Dat", b);
         }
         const auto vdir_before = Vdir(vdir()).list();
+        ASSERT_EQ(vdir_before.size(), every_kind().size());
         EXPECT_TRUE(wrote_nothing(sync("A", MONDAY + day)));
         EXPECT_TRUE(wrote_nothing(sync("B", MONDAY + day)));
         const auto vdir_after = Vdir(vdir()).list();
@@ -231,6 +239,7 @@ TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
     put("B", b);
     sync("B");
     sync("A");
+    EXPECT_EQ(notes("A"), (std::vector<std::string>{"Anniversary/0", "Call Bob at 5/0", "Gym/0"}));
     for (const Reminder& r : live("A")) {
         EXPECT_EQ(r.status, "ON") << r.note1;
     }
@@ -542,8 +551,7 @@ TEST_F(SyncRun, ALostStateIsRebuiltFromTheContents) {
     put("A", {rem(MONDAY + 1, "WK", "Untimed, warned", -1, 30), no_marker,
               rem(MONDAY + 3, "YR", "Timed", 8 * 60, 10)});
     EXPECT_EQ(sync("A").written, 3);
-    for (const auto& f : fs::directory_iterator(dir("A")))
-        if (f.path().extension() == ".state") fs::remove(f.path());
+    ASSERT_EQ(remove_state_files("A"), 1);
     const auto before = Vdir(vdir()).list();
     const SyncReport again = sync("A");
     EXPECT_TRUE(wrote_nothing(again));
@@ -640,8 +648,7 @@ TEST_F(SyncRun, AVdirBelongsToOneReminderFileOfOneDataDirectory) {
         DataDir data(personal);
         EXPECT_TRUE(wrote_nothing(run_sync(data, vdir_of("A"), MONDAY, STAMP)));
     }
-    for (const auto& f : fs::directory_iterator(dir("A")))
-        if (f.path().extension() == ".state") fs::remove(f.path());
+    ASSERT_EQ(remove_state_files("A"), 1);
     EXPECT_NE(failure_of([&] { sync("A"); }).find("belongs to Personal.Dat"), std::string::npos);
 
     // Another data directory with A's vdir.
