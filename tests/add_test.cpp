@@ -31,6 +31,8 @@ using testing::attr_of;
 using testing::BoxRecorder;
 using testing::remind;
 using testing::row_text;
+using testing::TEST_DAY;
+using testing::THU_7_MAR_96;
 
 const std::string EXPIRED = "Date for this One Time Reminder has expired!";
 const std::string DATE_ERROR = "Date Error!";
@@ -38,9 +40,9 @@ const std::string NOTE_REQUIRED = "This Reminder Note is Required!";
 const std::string WARNING_RANGE = "Warning Time must be 0 to 999 Minutes!";
 const std::string TABLE_FULL = "The Reminder File is Full (600 Reminders)!";
 
-// Day serials used below (7 March 1996, a Thursday, is today).
-constexpr double MAR_5_96 = 35128, MAR_7_96 = 35130, MAR_8_96 = 35131, MAR_29_96 = 35152,
-                 APR_5_96 = 35159, DEC_25_96 = 35423, MAR_5_97 = 35493;
+// Day serials used below; today is THU_7_MAR_96.
+constexpr double MAR_5_96 = 35128, MAR_8_96 = 35131, MAR_29_96 = 35152, APR_5_96 = 35159,
+                 DEC_25_96 = 35423, MAR_5_97 = 35493;
 
 std::string file_of(const std::vector<Reminder>& rems) {
     auto table = std::make_unique<ReminderTable>();
@@ -73,7 +75,7 @@ class AddDialogue : public ::testing::Test {
     memora::Run r{io};
 
     void start(const std::string& file = "") {
-        io.clock.set(1996, 3, 7, 10 * 3600);
+        io.clock.set(TEST_DAY, 10 * 3600);
         io.disk.put("Personal.Dat", file);
         SETTODAY(r);
         LOADREMS(r);
@@ -157,7 +159,7 @@ TEST_F(AddDialogue, ShowsEachKindsHeadingAndExplanation) {
     };
     for (const Case& c : cases) {
         BoxRecorder box;
-        box.clock.set(1996, 3, 7, 10 * 3600);
+        box.clock.set(TEST_DAY, 10 * 3600);
         box.disk.put("Personal.Dat", "");
         memora::Run run{box};
         SETTODAY(run);
@@ -195,7 +197,7 @@ TEST_F(AddDialogue, EmptyDateIsADateErrorAndThePromptComesBack) {
     add("O Enter #again 3/7/96 Enter Enter Dentist End Esc");
     EXPECT_EQ(io.boxes, std::vector<std::string>{DATE_ERROR});
     EXPECT_EQ(row_text(shot("again"), 9, 9, 34), "Please Enter the date (mm/dy/yr)- ");
-    EXPECT_EQ(file(), file_of({remind(MAR_7_96).note("Dentist")}));
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).note("Dentist")}));
 }
 
 TEST_F(AddDialogue, EuropeanOrderIsTypedAndShownDayFirst) {
@@ -224,7 +226,7 @@ TEST_F(AddDialogue, TimeAndWarningAreFiledAndTheWarningStartsAtZeroEachTime) {
               "Enter 'Warning Time' in minutes or else <Enter>        ");
     EXPECT_EQ(row_text(shot("warning"), 11, 56, 11), "9:30  A/P A");
     EXPECT_EQ(row_text(shot("warning2"), 12, 63, 4), "    ");
-    EXPECT_EQ(file(), file_of({remind(MAR_7_96).at(570, "9:30A").warn(15).note("CallBob"),
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).at(570, "9:30A").warn(15).note("CallBob"),
                                remind(MAR_8_96).at(780, "1:00P").note("Lunch")}));
 }
 
@@ -234,14 +236,14 @@ TEST_F(AddDialogue, TwentyFourHourPromptAndText) {
     add("O 3/7/96 Enter #time 13:30 Enter Enter Meeting End Esc");
     EXPECT_EQ(row_text(shot("time"), 11, 12, 55),
               "Enter a time if Needed <hh:mm>-Else <Enter>            ");
-    EXPECT_EQ(file(), file_of({remind(MAR_7_96).at(810, "13:30").note("Meeting")}));
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).at(810, "13:30").note("Meeting")}));
 }
 
 TEST_F(AddDialogue, WarningOutsideZeroTo999IsAskedAgainAndEscAcceptsIt) {
     start();
     add("O 3/7/96 Enter 9:30 Enter A Enter 1 0 0 0 Enter - 5 Enter 9 9 9 Esc Call End Esc");
     EXPECT_EQ(io.boxes, (std::vector<std::string>{WARNING_RANGE, WARNING_RANGE}));
-    EXPECT_EQ(file(), file_of({remind(MAR_7_96).at(570, "9:30A").warn(999).note("Call")}));
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).at(570, "9:30A").warn(999).note("Call")}));
 }
 
 TEST_F(AddDialogue, NoteOneIsRequired) {
@@ -273,7 +275,7 @@ TEST_F(AddDialogue, MarkerExactlyWhenNoteTwoIsNotEmpty) {
     };
     for (const Case& c : cases) {
         BoxRecorder box;
-        box.clock.set(1996, 3, 7, 10 * 3600);
+        box.clock.set(TEST_DAY, 10 * 3600);
         box.disk.put("Personal.Dat", "");
         memora::Run run{box};
         SETTODAY(run);
@@ -281,7 +283,7 @@ TEST_F(AddDialogue, MarkerExactlyWhenNoteTwoIsNotEmpty) {
         script(box.keys, std::string("O 3/7/96 Enter Enter ") + c.notes + " Esc");
         EXPECT_THROW(ADDREM(run), RedrawMain) << c.notes;
         EXPECT_EQ(box.disk.get("Personal.Dat"),
-                  file_of({remind(MAR_7_96).note(c.note1, c.note2, c.note3)}))
+                  file_of({remind(THU_7_MAR_96).note(c.note1, c.note2, c.note3)}))
             << c.notes;
     }
 }
@@ -353,7 +355,7 @@ TEST_F(AddDialogue, EscAtEveryStepStoresNothing) {
     };
     for (const char* keys : scripts) {
         BoxRecorder box;
-        box.clock.set(1996, 3, 7, 10 * 3600);
+        box.clock.set(TEST_DAY, 10 * 3600);
         box.disk.put("Personal.Dat", before);
         memora::Run run{box};
         SETTODAY(run);
@@ -373,8 +375,8 @@ TEST_F(AddDialogue, FilingOffersTheNextReferenceNumber) {
     EXPECT_EQ(row_text(shot("second"), 6, 22, 3), " 4 ");
     // Filed, sorted by date, and the screen drawn afresh for the next one.
     EXPECT_EQ(file(),
-              file_of({remind(MAR_7_96).note("Dentist"), remind(MAR_8_96).kind("WK").note("Gym"),
-                       remind(APR_5_96).note("Taxes")}));
+              file_of({remind(THU_7_MAR_96).note("Dentist"),
+                       remind(MAR_8_96).kind("WK").note("Gym"), remind(APR_5_96).note("Taxes")}));
     EXPECT_EQ(row_text(shot("second"), 9, 9, 34), "Please Enter the date (mm/dy/yr)- ");
     EXPECT_EQ(row_text(shot("second"), 15, 18, 7), "       ");
 }

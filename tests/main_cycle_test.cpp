@@ -129,7 +129,7 @@ TEST(MainKeys, PreparesTheTopLineAndTheShadesWhenTheWaitStarts) {
 TEST(HelpScreen, ShowsItsTextsAndAnyKeyReturnsToTheMainScreen) {
     ScriptPlatform io;
     seed(io, daily(2));
-    io.clock.set(1996, 3, 7, 9 * 3600 + 59 * 60 + 59.5);
+    io.clock.set(TEST_DAY, 9 * 3600 + 59 * 60 + 59.5);
     io.keys.idle(0.2).press("Alt-H").idle(1).snap("help").type("x").idle(0.3);
     memora::Run r{io};
     run_until_script_ends(r);
@@ -285,7 +285,7 @@ TEST(MidnightMend, TheMainScreenFollowsTheNewDayAndItsAlarmRings) {
     seed(io, {remind(THU_7_MAR_96 - 3).note("old"),
               remind(THU_7_MAR_96 + 1).at(3, "0:03A").warn(2).note("early"),
               remind(THU_7_MAR_96 + 1).note("later")});
-    io.clock.set(1996, 3, 7, 86400 - 20);
+    io.clock.set(TEST_DAY, 86400 - 20);
     io.keys.idle(10).snap("before").idle(3 * 60);
     memora::Run r{io};
     run_until_script_ends(r);
@@ -326,7 +326,7 @@ TEST(MidnightMend, MidnightPassingWhileTheScreenIsDrawnIsNoticedToo) {
     seed(io, {remind(THU_7_MAR_96 - 3).note("old"),
               remind(THU_7_MAR_96 + 1).at(3, "0:03A").warn(2).note("early"),
               remind(THU_7_MAR_96 + 1).note("later")});
-    io.clock.set(1996, 3, 7, 86400 - 20);
+    io.clock.set(TEST_DAY, 86400 - 20);
     io.keys.idle(3 * 60);
     memora::Run r{io};
     run_until_script_ends(r);
@@ -342,7 +342,7 @@ TEST(Alarm, RingsDuringTheWarningMinuteOnTheMainScreenButNotForTDOrNoWarning) {
     seed(io, {remind(THU_7_MAR_96).at(600, "10:00A").warn(15).note("due"),
               remind(THU_7_MAR_96).at(600, "10:00A").note("no warning"),
               remind(THU_7_MAR_96).at(600, "10:00A").warn(15).status("TD").note("deleted")});
-    io.clock.set(1996, 3, 7, 9 * 3600 + 44 * 60 + 30);
+    io.clock.set(TEST_DAY, 9 * 3600 + 44 * 60 + 30);
     io.keys.idle(120);
     memora::Run r{io};
     run_until_script_ends(r);

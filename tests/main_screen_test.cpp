@@ -334,7 +334,7 @@ TEST_F(TopLine, StillBorderIsRedrawnEveryStep) {
 
 TEST_F(TopLine, StillBorderStepSleepsToTheClocksNextSecond) {
     r.cfg.MOVEBORDER = 0;
-    io.clock.set(1996, 3, 7, 13 * 3600 + 5 * 60 + 9.3);
+    io.clock.set(TEST_DAY, 13 * 3600 + 5 * 60 + 9.3);
     TOPLINE(r);
     EXPECT_EQ(row_text(io, 1, 52, 8), "13:05:09");
     EXPECT_NEAR(io.clock.seconds_since_midnight(), 13 * 3600 + 5 * 60 + 10.001, 1e-6);
@@ -343,7 +343,7 @@ TEST_F(TopLine, StillBorderStepSleepsToTheClocksNextSecond) {
 }
 
 TEST_F(TopLine, ShowsTheRunningClockAndWaitsATenth) {
-    io.clock.set(1996, 3, 7, 13 * 3600 + 5 * 60 + 9.95);
+    io.clock.set(TEST_DAY, 13 * 3600 + 5 * 60 + 9.95);
     TOPLINE(r);
     EXPECT_EQ(row_text(io, 1, 52, 8), "13:05:09");
     TOPLINE(r);
@@ -358,21 +358,21 @@ TEST_F(TopLine, AlarmRingsOncePerDueReminderAtMostOnceASecond) {
     r.table[4] = remind(THU_7_MAR_96).at(601, "10:01A").warn(15).note("later");
     r.RECCOUNT = 4;
     r.ALARMLIST = {1, 2, 3, 4};
-    io.clock.set(1996, 3, 7, 9 * 3600 + 44 * 60 + 59.5);
+    io.clock.set(TEST_DAY, 9 * 3600 + 44 * 60 + 59.5);
     TOPLINE(r);  // 09:44:59.5 - not yet
     EXPECT_EQ(io.bells, 0);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 45 * 60 + 0.3);
+    io.clock.set(TEST_DAY, 9 * 3600 + 45 * 60 + 0.3);
     TOPLINE(r);  // less than a second since the check at 09:44:59.5
     EXPECT_EQ(io.bells, 0);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 45 * 60 + 0.6);
+    io.clock.set(TEST_DAY, 9 * 3600 + 45 * 60 + 0.6);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 2);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 2);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 45 * 60 + 59.9);
+    io.clock.set(TEST_DAY, 9 * 3600 + 45 * 60 + 59.9);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 4);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 46 * 60 + 1);
+    io.clock.set(TEST_DAY, 9 * 3600 + 46 * 60 + 1);
     TOPLINE(r);  // now only the 10:01 reminder
     EXPECT_EQ(io.bells, 5);
     // The bell goes out at the cursor after the clock and writes no cell.
@@ -384,7 +384,7 @@ TEST_F(TopLine, AlarmIsCheckedAgainAfterThePassOfMidnight) {
     r.RECCOUNT = 1;
     r.ALARMLIST = {1};
     r.list.lastAlarmCheck = 86399.9f;
-    io.clock.set(1996, 3, 7, 60.5);  // 00:01:00.5, below the last check
+    io.clock.set(TEST_DAY, 60.5);  // 00:01:00.5, below the last check
     TOPLINE(r);
     EXPECT_EQ(io.bells, 1);
 }
@@ -395,7 +395,7 @@ TEST_F(TopLine, AlarmMinuteIsTheFloorOfTheWarningTime) {
     r.table[1].timeFraction = 0.0001f;  // a time just after midnight, rounding to 00:00
     r.RECCOUNT = 1;
     r.ALARMLIST = {1};
-    io.clock.set(1996, 3, 7, 1.0);
+    io.clock.set(TEST_DAY, 1.0);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 0);
 }

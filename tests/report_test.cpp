@@ -19,6 +19,7 @@ namespace {
 
 using platform::script::ScriptPlatform;
 using testing::remind;
+using testing::TEST_DAY;
 using testing::THU_7_MAR_96;
 
 const std::string EMPTY_LINE = "\r\n";
@@ -127,7 +128,7 @@ TEST_F(Report, FiftyNineLinesMakeAPage) {
 // ---- the Print command --------------------------------------------------------------------
 
 TEST_F(Report, PrintSendsOneJobAndShowsNothing) {
-    io.clock.set(1996, 3, 7, 10 * 3600);
+    io.clock.set(TEST_DAY, 10 * 3600);
     put({remind(THU_7_MAR_96).note("Dentist"), remind(THU_7_MAR_96 + 1).note("Dinner")});
     io.disk.put("Personal.Dat", "");
     const std::string screen = testing::dump(io);
@@ -139,7 +140,7 @@ TEST_F(Report, PrintSendsOneJobAndShowsNothing) {
 }
 
 TEST_F(Report, PrintRunsTheUpdatePassFirst) {
-    io.clock.set(1996, 3, 7, 10 * 3600);
+    io.clock.set(TEST_DAY, 10 * 3600);
     // A weekly reminder of last Thursday moves on to today; its past copy is not printed.
     Reminder weekly = remind(THU_7_MAR_96 - 7).note("Choir");
     weekly.kind = "WK";

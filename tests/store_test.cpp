@@ -24,6 +24,7 @@ using testing::attr_at;
 using testing::attr_of;
 using testing::remind;
 using testing::row_text;
+using testing::TEST_DAY;
 
 float minutes(int m) { return static_cast<float>(m) / 1440.0f; }
 
@@ -407,7 +408,7 @@ struct PurgeTest : StoreTest {
 };
 
 TEST_F(PurgeTest, BoxShowsItsWarningAndARunningClock) {
-    io.clock.set(1996, 3, 7, 8 * 3600 + 59 * 60 + 58);  // 08:59:58
+    io.clock.set(TEST_DAY, 8 * 3600 + 59 * 60 + 58);  // 08:59:58
     io.keys.idle(2.5).snap("waiting").press("Esc");
     EXPECT_THROW(PURGEALL(r), RedrawMain);
     const auto* shot = io.snapshot("waiting");
