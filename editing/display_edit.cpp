@@ -60,7 +60,8 @@ void editrem_button(Run& r, int top, const std::string& label) {
     editrem_print(r, top + 2, 68, "\xC8" + std::string(7, '\xCD') + "\xBC");
 }
 
-// Drawing steps 1 to 6.
+// The whole edit screen: frame, field labels, the WRITE and ABORT buttons, the reminder's
+// values and the two help lines.
 void editrem_draw(Run& r, const EditState& st) {
     r.io.color(15, 4);
     r.io.cls();

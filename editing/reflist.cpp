@@ -32,7 +32,8 @@ void reflist_print(Run& r, int row, int col, const std::string& text) {
 
 std::string reflist_number(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
-// Step 2 and 3: one page from S; leaves I at the last listed slot, or sets E past the end.
+// Lists one page under the column headings, from slot S; leaves I at the last listed slot,
+// or sets E when the listing ran past the last reminder.
 void reflist_page(Run& r, RefPager& p, RefListUse use) {
     const Config& c = r.cfg;
     r.io.color(c.DATAFG, c.SCREENBG);

@@ -76,7 +76,7 @@ bool valid_subdirectory(const std::string& s) {
     return true;
 }
 
-// Steps 3 and 4: the drive.
+// The drive: the one offered, or a typed letter A to D, asked again until one is confirmed.
 void drive_question(InstallRun& r) {
     for (;;) {
         new_block(r);
@@ -97,7 +97,7 @@ void drive_question(InstallRun& r) {
     }
 }
 
-// Steps 5 to 7: the directory; returns once the user has confirmed one.
+// The subdirectory: the one offered, or a typed name; returns once the user has confirmed one.
 void directory_question(InstallRun& r) {
     // Back from a refused directory, DRV already ends in ":\"; only its letter counts.
     r.DRV = r.DRV.substr(0, 1) + ":\\";
@@ -130,7 +130,7 @@ void directory_question(InstallRun& r) {
     }
 }
 
-// Step 10: the directory exists; true to use it.
+// Asked when the chosen directory exists already: true to install into it all the same.
 bool existing_directory(InstallRun& r) {
     r.EM = "Sub-Directory Already Exists!";
     PRNTERRMSG(r);
@@ -142,7 +142,7 @@ bool existing_directory(InstallRun& r) {
     return r.RET == 1;
 }
 
-// Step 9: the copy. The program file is checked before anything is written, every copy is
+// The copy. The program file is checked before anything is written, every copy is
 // checked, and the start-up batch file goes to its destination last.
 void processing(InstallRun& r) {
     auto& io = r.io;
@@ -174,7 +174,7 @@ void processing(InstallRun& r) {
     }
 }
 
-// Step 11.
+// The closing box: Enter starts memora from its new directory, any other key ends here.
 void completion(InstallRun& r) {
     new_block(r);
     show_group(

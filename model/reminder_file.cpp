@@ -76,7 +76,6 @@ bool only_empty_lines_from(const std::vector<std::string_view>& lines, std::size
     return true;
 }
 
-// Bubble sort on date + timeFraction (as a double: in single precision, times minutes
 }  // namespace
 
 std::string format_reminder_file(const ReminderTable& table, int count) {

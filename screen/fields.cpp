@@ -87,7 +87,9 @@ std::string numinp_text(double value) {
     return s;
 }
 
-// Steps 2 to 4 (and step 1 apart from taking ROW and COLUMN, which a restart keeps).
+// Starts an edit, or starts it again after the first key replaced the initial text: resets
+// the exit code and modes, ends the field short of column 80, and shows the initial text with
+// the cursor after it. ROW and COLUMN are kept, so a restart edits the same field.
 void textinp_start(Tk& tk, Field& f) {
     tk.EXITCODE = 0;
     f.ARC = 0;
@@ -121,7 +123,8 @@ void textinp_delete(Tk& tk, Field& f) {
     f.CHARCOUNT -= 1;
 }
 
-// Step 6: an extended key. Returns true when it ends the edit.
+// An extended key: Del, Ins and the Left and Right arrows edit; any other ends the edit
+// (returns true).
 bool textinp_extended(Tk& tk, Field& f, std::uint8_t code) {
     f.ARC = code;
     switch (code) {
@@ -156,7 +159,7 @@ bool textinp_extended(Tk& tk, Field& f, std::uint8_t code) {
     }
 }
 
-// Step 9: the first accepted key replaces the initial text and the edit starts over.
+// The first accepted key replaces the initial text and the edit starts over.
 void textinp_replace(Tk& tk, Field& f, std::uint8_t ch) {
     field_put_text(tk, f.ROW, f.COLUMN, std::string(f.text.size(), ' '));
     f.text = std::string(1, static_cast<char>(ch));
@@ -165,7 +168,7 @@ void textinp_replace(Tk& tk, Field& f, std::uint8_t ch) {
     textinp_start(tk, f);
 }
 
-// Step 10: typing in insert or overwrite mode.
+// A typed character, in insert or overwrite mode; a refused one, or no room, rings the bell.
 void textinp_type(Tk& tk, Field& f, std::uint8_t ch) {
     const int last = f.COLUMN + tk.MAXLEN - 1;
     if (!field_accepts(f, ch)) {
@@ -188,7 +191,8 @@ void textinp_type(Tk& tk, Field& f, std::uint8_t ch) {
     field_cursor(tk, f);
 }
 
-// Steps 6 to 10 for one key. Returns true when the key ends the edit.
+// One key of the edit: an extended key, Enter or Esc, Backspace, or a character. Returns
+// true when the key ends the edit.
 bool textinp_key(Tk& tk, Field& f, Key k) {
     if (k.extended) return textinp_extended(tk, f, k.code);
     if (k.code == 13 || k.code == 27) return true;
@@ -228,7 +232,7 @@ int textinp_exitcode(Key k) {
     }
 }
 
-// Step 11: the text is read back from the screen, unless Enter came first.
+// Ends the edit: the text is read back from the screen, unless Enter came first.
 void textinp_end(Tk& tk, Field& f, Key k) {
     const bool enterFirst = !k.extended && k.code == 13 && f.CHARFLAG == 0;
     if (!enterFirst) {

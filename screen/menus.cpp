@@ -55,7 +55,8 @@ void menusel_frame(Tk& tk, const Menu& m) {
     menu_print(tk, bottom, m.left, "\xC8" + edge + "\xBC", 15, 4);
 }
 
-// Steps 4 to 6: the whole inside, then the highlight bar on MENUCHOICE.
+// Draws the inside of the menu: blank rows, every entry in the normal colours, then the
+// highlight bar on MENUCHOICE (put back on the first entry when it names none).
 void menusel_draw(Tk& tk, const Menu& m) {
     const int n = static_cast<int>(m.entries.size());
     const std::string blanks(static_cast<std::size_t>(std::max(m.width - 1, 0)), ' ');

@@ -17,6 +17,7 @@
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/box_platforms.h"
+#include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -28,7 +29,10 @@ using platform::script::ScriptPlatform;
 using testing::attr_at;
 using testing::attr_of;
 using testing::BoxRecorder;
+using testing::remind;
 using testing::row_text;
+using testing::TEST_DAY;
+using testing::THU_7_MAR_96;
 
 const std::string EXPIRED = "Date for this One Time Reminder has expired!";
 const std::string DATE_ERROR = "Date Error!";
@@ -36,27 +40,9 @@ const std::string NOTE_REQUIRED = "This Reminder Note is Required!";
 const std::string WARNING_RANGE = "Warning Time must be 0 to 999 Minutes!";
 const std::string TABLE_FULL = "The Reminder File is Full (600 Reminders)!";
 
-// Day serials used below (7 March 1996, a Thursday, is today).
-constexpr double MAR_5_96 = 35128, MAR_7_96 = 35130, MAR_8_96 = 35131, MAR_29_96 = 35152,
-                 APR_5_96 = 35159, DEC_25_96 = 35423, MAR_5_97 = 35493;
-
-float at_minutes(int m) { return static_cast<float>(m) / 1440.0f; }
-
-Reminder rem(double date, const std::string& kind, const std::string& note1, float time = 0,
-             const std::string& timeText = "", int warn = 0, const std::string& note2 = "",
-             const std::string& note3 = "") {
-    Reminder r;
-    r.date = date;
-    r.timeFraction = time;
-    r.timeText = timeText;
-    r.warnMinutes = static_cast<std::int16_t>(warn);
-    r.kind = kind;
-    r.status = "ON";
-    r.note1 = note1;
-    r.note2 = note2;
-    r.note3 = note3;
-    return r;
-}
+// Day serials used below; today is THU_7_MAR_96.
+constexpr double MAR_5_96 = 35128, MAR_8_96 = 35131, MAR_29_96 = 35152, APR_5_96 = 35159,
+                 DEC_25_96 = 35423, MAR_5_97 = 35493;
 
 std::string file_of(const std::vector<Reminder>& rems) {
     auto table = std::make_unique<ReminderTable>();
@@ -89,7 +75,7 @@ class AddDialogue : public ::testing::Test {
     memora::Run r{io};
 
     void start(const std::string& file = "") {
-        io.clock.set(1996, 3, 7, 10 * 3600);
+        io.clock.set(TEST_DAY, 10 * 3600);
         io.disk.put("Personal.Dat", file);
         SETTODAY(r);
         LOADREMS(r);
@@ -173,7 +159,7 @@ TEST_F(AddDialogue, ShowsEachKindsHeadingAndExplanation) {
     };
     for (const Case& c : cases) {
         BoxRecorder box;
-        box.clock.set(1996, 3, 7, 10 * 3600);
+        box.clock.set(TEST_DAY, 10 * 3600);
         box.disk.put("Personal.Dat", "");
         memora::Run run{box};
         SETTODAY(run);
@@ -211,7 +197,7 @@ TEST_F(AddDialogue, EmptyDateIsADateErrorAndThePromptComesBack) {
     add("O Enter #again 3/7/96 Enter Enter Dentist End Esc");
     EXPECT_EQ(io.boxes, std::vector<std::string>{DATE_ERROR});
     EXPECT_EQ(row_text(shot("again"), 9, 9, 34), "Please Enter the date (mm/dy/yr)- ");
-    EXPECT_EQ(file(), file_of({rem(MAR_7_96, "OT", "Dentist")}));
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).note("Dentist")}));
 }
 
 TEST_F(AddDialogue, EuropeanOrderIsTypedAndShownDayFirst) {
@@ -220,7 +206,7 @@ TEST_F(AddDialogue, EuropeanOrderIsTypedAndShownDayFirst) {
     add("A 25.12.96 Enter #time Enter Xmas End Esc");
     EXPECT_EQ(io.boxes, std::vector<std::string>{});
     EXPECT_EQ(row_text(shot("time"), 9, 55, 16), "Wed-25 Dec, 1996");
-    EXPECT_EQ(file(), file_of({rem(DEC_25_96, "YR", "Xmas")}));
+    EXPECT_EQ(file(), file_of({remind(DEC_25_96).kind("YR").note("Xmas")}));
 }
 
 TEST_F(AddDialogue, UsOrderRefusesTheEuropeanForm) {
@@ -240,8 +226,8 @@ TEST_F(AddDialogue, TimeAndWarningAreFiledAndTheWarningStartsAtZeroEachTime) {
               "Enter 'Warning Time' in minutes or else <Enter>        ");
     EXPECT_EQ(row_text(shot("warning"), 11, 56, 11), "9:30  A/P A");
     EXPECT_EQ(row_text(shot("warning2"), 12, 63, 4), "    ");
-    EXPECT_EQ(file(), file_of({rem(MAR_7_96, "OT", "CallBob", at_minutes(570), "9:30A", 15),
-                               rem(MAR_8_96, "OT", "Lunch", at_minutes(780), "1:00P", 0)}));
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).at(570, "9:30A").warn(15).note("CallBob"),
+                               remind(MAR_8_96).at(780, "1:00P").note("Lunch")}));
 }
 
 TEST_F(AddDialogue, TwentyFourHourPromptAndText) {
@@ -250,14 +236,14 @@ TEST_F(AddDialogue, TwentyFourHourPromptAndText) {
     add("O 3/7/96 Enter #time 13:30 Enter Enter Meeting End Esc");
     EXPECT_EQ(row_text(shot("time"), 11, 12, 55),
               "Enter a time if Needed <hh:mm>-Else <Enter>            ");
-    EXPECT_EQ(file(), file_of({rem(MAR_7_96, "OT", "Meeting", at_minutes(810), "13:30")}));
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).at(810, "13:30").note("Meeting")}));
 }
 
 TEST_F(AddDialogue, WarningOutsideZeroTo999IsAskedAgainAndEscAcceptsIt) {
     start();
     add("O 3/7/96 Enter 9:30 Enter A Enter 1 0 0 0 Enter - 5 Enter 9 9 9 Esc Call End Esc");
     EXPECT_EQ(io.boxes, (std::vector<std::string>{WARNING_RANGE, WARNING_RANGE}));
-    EXPECT_EQ(file(), file_of({rem(MAR_7_96, "OT", "Call", at_minutes(570), "9:30A", 999)}));
+    EXPECT_EQ(file(), file_of({remind(THU_7_MAR_96).at(570, "9:30A").warn(999).note("Call")}));
 }
 
 TEST_F(AddDialogue, NoteOneIsRequired) {
@@ -289,7 +275,7 @@ TEST_F(AddDialogue, MarkerExactlyWhenNoteTwoIsNotEmpty) {
     };
     for (const Case& c : cases) {
         BoxRecorder box;
-        box.clock.set(1996, 3, 7, 10 * 3600);
+        box.clock.set(TEST_DAY, 10 * 3600);
         box.disk.put("Personal.Dat", "");
         memora::Run run{box};
         SETTODAY(run);
@@ -297,7 +283,7 @@ TEST_F(AddDialogue, MarkerExactlyWhenNoteTwoIsNotEmpty) {
         script(box.keys, std::string("O 3/7/96 Enter Enter ") + c.notes + " Esc");
         EXPECT_THROW(ADDREM(run), RedrawMain) << c.notes;
         EXPECT_EQ(box.disk.get("Personal.Dat"),
-                  file_of({rem(MAR_7_96, "OT", c.note1, 0, "", 0, c.note2, c.note3)}))
+                  file_of({remind(THU_7_MAR_96).note(c.note1, c.note2, c.note3)}))
             << c.notes;
     }
 }
@@ -326,7 +312,7 @@ TEST_F(AddDialogue, UpWalksBackToTheDateAndEachFieldStartsEmpty) {
     EXPECT_EQ(row_text(shot("time"), 11, 56, 6), "      ");
     EXPECT_EQ(row_text(shot("time"), 12, 63, 4), "    ");
     EXPECT_EQ(row_text(shot("date"), 9, 43, 8), "        ");
-    EXPECT_EQ(file(), file_of({rem(MAR_8_96, "OT", "Later")}));
+    EXPECT_EQ(file(), file_of({remind(MAR_8_96).note("Later")}));
 }
 
 TEST_F(AddDialogue, LastWeekdayKindHasItsDateComputedAndUpLetsOneBeTyped) {
@@ -343,17 +329,17 @@ TEST_F(AddDialogue, LastWeekdayKindHasItsDateComputedAndUpLetsOneBeTyped) {
               "Please Enter the date (mm/dy/yr)- " + std::string(35, ' '));
     EXPECT_EQ(row_text(shot("typed"), 9, 55, 15), "Fri-Apr 5, 1996");
     EXPECT_EQ(io.boxes, std::vector<std::string>{});
-    EXPECT_EQ(file(), file_of({rem(APR_5_96, "FR", "Rent")}));
+    EXPECT_EQ(file(), file_of({remind(APR_5_96).kind("FR").note("Rent")}));
 }
 
 TEST_F(AddDialogue, LastWeekdayKindFiledWithItsComputedDate) {
     start();
     add("L 6 Enter Rent End Esc");
-    EXPECT_EQ(file(), file_of({rem(MAR_29_96, "FR", "Rent")}));
+    EXPECT_EQ(file(), file_of({remind(MAR_29_96).kind("FR").note("Rent")}));
 }
 
 TEST_F(AddDialogue, EscAtEveryStepStoresNothing) {
-    const std::string before = file_of({rem(MAR_8_96, "WK", "Gym")});
+    const std::string before = file_of({remind(MAR_8_96).kind("WK").note("Gym")});
     const char* const scripts[] = {
         "Esc",                                           // kind menu
         "D",                                             // " Display"
@@ -369,7 +355,7 @@ TEST_F(AddDialogue, EscAtEveryStepStoresNothing) {
     };
     for (const char* keys : scripts) {
         BoxRecorder box;
-        box.clock.set(1996, 3, 7, 10 * 3600);
+        box.clock.set(TEST_DAY, 10 * 3600);
         box.disk.put("Personal.Dat", before);
         memora::Run run{box};
         SETTODAY(run);
@@ -383,13 +369,14 @@ TEST_F(AddDialogue, EscAtEveryStepStoresNothing) {
 }
 
 TEST_F(AddDialogue, FilingOffersTheNextReferenceNumber) {
-    start(file_of({rem(MAR_8_96, "WK", "Gym"), rem(APR_5_96, "OT", "Taxes")}));
+    start(file_of({remind(MAR_8_96).kind("WK").note("Gym"), remind(APR_5_96).note("Taxes")}));
     add("O #first 3/7/96 Enter Enter Dentist End O #second Esc");
     EXPECT_EQ(row_text(shot("first"), 6, 22, 3), " 3 ");
     EXPECT_EQ(row_text(shot("second"), 6, 22, 3), " 4 ");
     // Filed, sorted by date, and the screen drawn afresh for the next one.
-    EXPECT_EQ(file(), file_of({rem(MAR_7_96, "OT", "Dentist"), rem(MAR_8_96, "WK", "Gym"),
-                               rem(APR_5_96, "OT", "Taxes")}));
+    EXPECT_EQ(file(),
+              file_of({remind(THU_7_MAR_96).note("Dentist"),
+                       remind(MAR_8_96).kind("WK").note("Gym"), remind(APR_5_96).note("Taxes")}));
     EXPECT_EQ(row_text(shot("second"), 9, 9, 34), "Please Enter the date (mm/dy/yr)- ");
     EXPECT_EQ(row_text(shot("second"), 15, 18, 7), "       ");
 }
@@ -397,13 +384,13 @@ TEST_F(AddDialogue, FilingOffersTheNextReferenceNumber) {
 TEST_F(AddDialogue, AnnualDateTypedInThePastIsMovedOnByTheUpdatePass) {
     start();
     add("A 3/5/96 Enter Enter Birthday End Esc");
-    Reminder copy = rem(MAR_5_96, "YR", "Birthday", 0, "", 1000);
-    EXPECT_EQ(file(), file_of({copy, rem(MAR_5_97, "YR", "Birthday")}));
+    Reminder copy = remind(MAR_5_96).kind("YR").warn(1000).note("Birthday");
+    EXPECT_EQ(file(), file_of({copy, remind(MAR_5_97).kind("YR").note("Birthday")}));
 }
 
 TEST_F(AddDialogue, FullTableIsRefusedBeforeTheEntryScreen) {
     std::vector<Reminder> all;
-    for (int i = 0; i < MAXSLOTS; ++i) all.push_back(rem(MAR_8_96 + i, "OT", "R"));
+    for (int i = 0; i < MAXSLOTS; ++i) all.push_back(remind(MAR_8_96 + i).note("R"));
     const std::string before = file_of(all);
     start(before);
     ASSERT_EQ(r.RECCOUNT, MAXSLOTS);
@@ -417,13 +404,13 @@ TEST(FreeSlot, LowestEmptySlotElseOneMoreAndAlwaysEmptied) {
     ScriptPlatform io;
     memora::Run r{io};
     r.RECCOUNT = 3;
-    for (int i = 1; i <= 4; ++i) r.table[i] = rem(MAR_8_96 + i, "OT", "N");
+    for (int i = 1; i <= 4; ++i) r.table[i] = remind(MAR_8_96 + i).note("N");
     r.table[2].date = 0;
     r.table[2].note2 = "old detail";
     EXPECT_EQ(FREESLOT(r), 2);
     EXPECT_EQ(r.RECCOUNT, 3);
     EXPECT_EQ(r.table[2], Reminder{});
-    r.table[2] = rem(MAR_8_96, "OT", "N");
+    r.table[2] = remind(MAR_8_96).note("N");
     // Slot 4 still holds a reminder from an earlier, longer file: it is not carried over.
     EXPECT_EQ(FREESLOT(r), 4);
     EXPECT_EQ(r.RECCOUNT, 4);
@@ -435,7 +422,7 @@ TEST(FreeSlot, LowestEmptySlotElseOneMoreAndAlwaysEmptied) {
 }
 
 TEST(SetMoreMark, AddsOnceAndRemoves) {
-    Reminder a = rem(MAR_8_96, "OT", "Alpha", 0, "", 0, "Beta");
+    Reminder a = remind(MAR_8_96).note("Alpha", "Beta");
     set_more_mark(a);
     set_more_mark(a);
     EXPECT_EQ(a.note1, "Alpha *");

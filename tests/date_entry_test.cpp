@@ -10,6 +10,7 @@
 #include "core/dates.h"
 #include "core/run.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -17,6 +18,8 @@ namespace {
 
 using platform::script::ScriptPlatform;
 using testing::row_text;
+using testing::TEST_DAY;
+using testing::THU_7_MAR_96;
 
 // Records the middle line of every message box while it is shown (it is gone after).
 class BoxRecorder : public ScriptPlatform {
@@ -37,7 +40,7 @@ std::string trimmed(std::string s) {
 const std::string EXPIRED = "Date for this One Time Reminder has expired!";
 const std::string DATE_ERROR = "Date Error!";
 
-constexpr double MAR_7_96 = 35130, MAR_6_96 = 35129;
+constexpr double MAR_6_96 = 35129;
 
 struct Case {
     const char* kind;
@@ -50,8 +53,8 @@ struct Case {
 
 TEST(DateEntry, JudgesTheTypedDate) {
     const std::vector<Case> cases = {
-        {"OT", 0, "3/7/96 Enter", DateEntry::Accepted, MAR_7_96, {}},  // today is fine
-        {"OT", 0, "3/6/96 Enter", DateEntry::Refused, 0, {EXPIRED}},   // yesterday is not
+        {"OT", 0, "3/7/96 Enter", DateEntry::Accepted, THU_7_MAR_96, {}},  // today is fine
+        {"OT", 0, "3/6/96 Enter", DateEntry::Refused, 0, {EXPIRED}},       // yesterday is not
         {"YR", 0, "3/6/95 Enter", DateEntry::Accepted, 34763, {}},  // repeating kinds may lie back
         {"WK", 0, "3/6/96 Enter", DateEntry::Accepted, MAR_6_96, {}},
         {"OT", 0, "Enter", DateEntry::Refused, 0, {DATE_ERROR}},  // an empty date
@@ -65,21 +68,21 @@ TEST(DateEntry, JudgesTheTypedDate) {
         // Eight places: the ninth and tenth characters do not fit, 12/25/19 remains.
         {"OT", 0, "12/25/1996 Enter", DateEntry::Accepted, 43823, {}},
         // Every key that ends the editor submits the date, except Esc.
-        {"OT", 0, "3/7/96 End", DateEntry::Accepted, MAR_7_96, {}},
-        {"OT", 0, "3/7/96 Up", DateEntry::Accepted, MAR_7_96, {}},
-        {"OT", 0, "3/7/96 Down", DateEntry::Accepted, MAR_7_96, {}},
-        {"OT", 0, "3/7/96 Home", DateEntry::Accepted, MAR_7_96, {}},
-        {"OT", 0, "3/7/96 Ctrl-Left", DateEntry::Accepted, MAR_7_96, {}},
+        {"OT", 0, "3/7/96 End", DateEntry::Accepted, THU_7_MAR_96, {}},
+        {"OT", 0, "3/7/96 Up", DateEntry::Accepted, THU_7_MAR_96, {}},
+        {"OT", 0, "3/7/96 Down", DateEntry::Accepted, THU_7_MAR_96, {}},
+        {"OT", 0, "3/7/96 Home", DateEntry::Accepted, THU_7_MAR_96, {}},
+        {"OT", 0, "3/7/96 Ctrl-Left", DateEntry::Accepted, THU_7_MAR_96, {}},
         {"OT", 0, "3/6/96 Up", DateEntry::Refused, 0, {EXPIRED}},
         {"OT", 0, "3/7/96 Esc", DateEntry::Esc, 0, {}},
         {"OT", 0, "Esc", DateEntry::Esc, 0, {}},
     };
     for (const Case& c : cases) {
         BoxRecorder io;
-        io.clock.set(1996, 3, 7, 10 * 3600);
+        io.clock.set(TEST_DAY, 10 * 3600);
         memora::Run r{io};
         SETTODAY(r);
-        ASSERT_EQ(r.TODAY, MAR_7_96);
+        ASSERT_EQ(r.TODAY, THU_7_MAR_96);
         r.cfg.DATEFMT = c.dateFmt;
         r.CURREM.kind = c.kind;
         // The keys are single characters except the ending key, the last name.
@@ -100,7 +103,7 @@ TEST(DateEntry, JudgesTheTypedDate) {
 
 TEST(DateEntry, EditsAtTheCursorAndShowsTheDateErrorBoxCentred) {
     BoxRecorder io;
-    io.clock.set(1996, 3, 7, 10 * 3600);
+    io.clock.set(TEST_DAY, 10 * 3600);
     memora::Run r{io};
     SETTODAY(r);
     r.CURREM.kind = "OT";

@@ -30,7 +30,7 @@ struct DeleteTest : ::testing::Test {
     ScriptPlatform io;
     memora::Run r{io};
     void load(const std::vector<Rec>& recs) {
-        io.clock.set(1996, 3, 7, 10 * 3600.0);
+        io.clock.set(TEST_DAY, 10 * 3600.0);
         io.disk.put("Personal.Dat", file_text(recs));
         SETTODAY(r);
         LOADREMS(r);
@@ -40,18 +40,18 @@ struct DeleteTest : ::testing::Test {
 
 TEST_F(DeleteTest, TemporaryDeleteKeepsTheOrderAndTheNumbers) {
     // The file is out of order on purpose: a temporary delete saves without sorting.
-    const std::vector<Rec> recs = {rec(MAR7_96 + 3, "Later"), rec(MAR7_96, "Today"),
-                                   rec(MAR7_96 + 9, "Last")};
+    const std::vector<Rec> recs = {rec(THU_7_MAR_96 + 3, "Later"), rec(THU_7_MAR_96, "Today"),
+                                   rec(THU_7_MAR_96 + 9, "Last")};
     load(recs);
     io.keys.press("1 Enter");
     EXPECT_THROW(TEMPDELCMD(r), RedrawMain);
-    EXPECT_EQ(file(), file_text({rec(MAR7_96 + 3, "Later", "TD"), recs[1], recs[2]}));
+    EXPECT_EQ(file(), file_text({rec(THU_7_MAR_96 + 3, "Later", "TD"), recs[1], recs[2]}));
     EXPECT_EQ(r.table[1].status, "TD");
     EXPECT_EQ(r.RECCOUNT, 3);
 }
 
 TEST_F(DeleteTest, TemporaryDeleteOfADeletedReminderLeavesItDeleted) {
-    load({rec(MAR7_96, "Today"), rec(MAR7_96 + 1, "Hidden", "TD")});
+    load({rec(THU_7_MAR_96, "Today"), rec(THU_7_MAR_96 + 1, "Hidden", "TD")});
     const std::string before = file();
     r.list.PAGESTART = 2;
     EXPECT_THROW(TEMPDEL(r, 2), RedrawMain);
@@ -60,30 +60,33 @@ TEST_F(DeleteTest, TemporaryDeleteOfADeletedReminderLeavesItDeleted) {
 }
 
 TEST_F(DeleteTest, EraseRenumbersTheRemindersAfterIt) {
-    load({rec(MAR7_96, "A"), rec(MAR7_96 + 1, "B"), rec(MAR7_96 + 2, "C"), rec(MAR7_96 + 3, "D")});
+    load({rec(THU_7_MAR_96, "A"), rec(THU_7_MAR_96 + 1, "B"), rec(THU_7_MAR_96 + 2, "C"),
+          rec(THU_7_MAR_96 + 3, "D")});
     r.list.PAGESTART = 3;
     io.keys.press("2 Enter");
     EXPECT_THROW(ERASECMD(r), RedrawMain);
     EXPECT_EQ(r.SCRNMODE, "DR");
-    EXPECT_EQ(file(), file_text({rec(MAR7_96, "A"), rec(MAR7_96 + 2, "C"), rec(MAR7_96 + 3, "D")}));
+    EXPECT_EQ(file(), file_text({rec(THU_7_MAR_96, "A"), rec(THU_7_MAR_96 + 2, "C"),
+                                 rec(THU_7_MAR_96 + 3, "D")}));
     EXPECT_EQ(r.RECCOUNT, 3);
     EXPECT_EQ(r.table[2].note1, "C");
     EXPECT_EQ(r.list.PAGESTART, 0);
 }
 
 TEST_F(DeleteTest, EraseBySlotSortsWhatItSaves) {
-    load({rec(MAR7_96 + 3, "Later"), rec(MAR7_96, "Today"), rec(MAR7_96 + 9, "Last")});
+    load({rec(THU_7_MAR_96 + 3, "Later"), rec(THU_7_MAR_96, "Today"),
+          rec(THU_7_MAR_96 + 9, "Last")});
     EXPECT_THROW(ERASEREM(r, 3), RedrawMain);
-    EXPECT_EQ(file(), file_text({rec(MAR7_96, "Today"), rec(MAR7_96 + 3, "Later")}));
+    EXPECT_EQ(file(), file_text({rec(THU_7_MAR_96, "Today"), rec(THU_7_MAR_96 + 3, "Later")}));
 }
 
 TEST_F(DeleteTest, EscAtThePromptChangesNothing) {
     // A passed annual reminder: an update pass would move it and rewrite the file.
-    const std::vector<Rec> recs = {rec(MAR7_96 - 2, "Passed"), rec(MAR7_96, "Today")};
+    const std::vector<Rec> recs = {rec(THU_7_MAR_96 - 2, "Passed"), rec(THU_7_MAR_96, "Today")};
     for (const bool erase : {false, true}) {
         ScriptPlatform io2;
         memora::Run r2{io2};
-        io2.clock.set(1996, 3, 7, 36000);
+        io2.clock.set(TEST_DAY, 36000);
         io2.disk.put("Personal.Dat", file_text(recs));
         SETTODAY(r2);
         LOADREMS(r2);
@@ -97,10 +100,10 @@ TEST_F(DeleteTest, EscAtThePromptChangesNothing) {
 }
 
 TEST_F(DeleteTest, NumbersOutsideTheTableAskAgain) {
-    load({rec(MAR7_96, "A"), rec(MAR7_96 + 1, "B")});
+    load({rec(THU_7_MAR_96, "A"), rec(THU_7_MAR_96 + 1, "B")});
     io.keys.press("3 Enter 0 . 4 Enter 0 . 5 Enter 1 . 5 Enter");  // 1.5 rounds to 2
     EXPECT_THROW(ERASECMD(r), RedrawMain);
-    EXPECT_EQ(file(), file_text({rec(MAR7_96, "A")}));
+    EXPECT_EQ(file(), file_text({rec(THU_7_MAR_96, "A")}));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 constexpr double MAR10_96 = 35133, MAR20_96 = 35143, MAR28_96 = 35151, APR7_96 = 35161;
 constexpr double MAR1_96 = 35124, MAR8_96 = 35131, MAR30_96 = 35153, FEB20_96 = 35114;
 
-Rec staff() { return Rec{MAR7_96, "0", "", 0, "YR", "ON", "Staff meeting", "", ""}; }
+Rec staff() { return Rec{THU_7_MAR_96, "0", "", 0, "YR", "ON", "Staff meeting", "", ""}; }
 Rec dentist() {
     return Rec{MAR10_96, ".3784722", "9:05A", 15, "YR", "ON", "Dentist *", "Bring card", "Floor 2"};
 }
@@ -38,7 +38,7 @@ struct Desk {
     ScriptPlatform io;
     memora::Run r{io};
     void load(const std::vector<Rec>& recs) {
-        io.clock.set(1996, 3, 7, 10 * 3600.0);
+        io.clock.set(TEST_DAY, 10 * 3600.0);
         io.disk.put("Personal.Dat", file_text(recs));
         SETTODAY(r);
         LOADREMS(r);

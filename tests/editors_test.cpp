@@ -394,6 +394,7 @@ TEST_F(PointerFields, AddDialogueKeepsThePointerHiddenAndIgnoresClicks) {
     MTEXTINP(tk, text);
     EXPECT_EQ(text, "9");
     EXPECT_TRUE(clicks.empty());
+    ASSERT_EQ(io.shown_at_poll.size(), 3u);  // the click and the two keys
     for (bool shown : io.shown_at_poll) EXPECT_FALSE(shown);
     EXPECT_FALSE(tk.PTRSHOWN);
     EXPECT_FALSE(io.mouse_shown());

@@ -14,7 +14,7 @@ struct ListRun {
     ScriptPlatform io;
     std::vector<std::string> pages;
 
-    void run(const std::vector<Rem>& rems, const std::vector<std::string>& keys) {
+    void run(const std::vector<Reminder>& rems, const std::vector<std::string>& keys) {
         seed(io, rems);
         io.keys.idle(0.2).press("Alt-M").type("l");
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -46,12 +46,10 @@ std::string note(int i) {
 
 TEST(ListCmd, LaysOutEachLineWithDotsToTheNumberAndListsTemporarilyDeletedOnes) {
     ListRun l;
-    std::vector<Rem> rems = {
-        {THU_7_MAR_96 - 3, "three days back"},
-        {THU_7_MAR_96, std::string(40, 'x')},
-        {THU_7_MAR_96 + 1, "hidden for now", -1, "", 0, "TD"},
-        {THU_7_MAR_96 + 2, std::string(50, 'y')},
-    };
+    std::vector<Reminder> rems = {remind(THU_7_MAR_96 - 3).note("three days back"),
+                                  remind(THU_7_MAR_96).note(std::string(40, 'x')),
+                                  remind(THU_7_MAR_96 + 1).status("TD").note("hidden for now"),
+                                  remind(THU_7_MAR_96 + 2).note(std::string(50, 'y'))};
     l.run(rems, {"Esc"});
     const platform::Cells& p = l.page(1);
     EXPECT_EQ(row_text(p, 2, 1, 80),

@@ -129,7 +129,7 @@ TEST(MainKeys, PreparesTheTopLineAndTheShadesWhenTheWaitStarts) {
 TEST(HelpScreen, ShowsItsTextsAndAnyKeyReturnsToTheMainScreen) {
     ScriptPlatform io;
     seed(io, daily(2));
-    io.clock.set(1996, 3, 7, 9 * 3600 + 59 * 60 + 59.5);
+    io.clock.set(TEST_DAY, 9 * 3600 + 59 * 60 + 59.5);
     io.keys.idle(0.2).press("Alt-H").idle(1).snap("help").type("x").idle(0.3);
     memora::Run r{io};
     run_until_script_ends(r);
@@ -170,7 +170,7 @@ TEST(HelpScreen, ShowsItsTextsAndAnyKeyReturnsToTheMainScreen) {
 TEST(SelectFile, SwitchesFilesRewritesTheRecordAndTheNextStartOpensIt) {
     ScriptPlatform io;
     seed(io, daily(2));
-    io.disk.put("Business.Dat", reminder_file({{THU_7_MAR_96 + 2, "Board meeting"}}));
+    io.disk.put("Business.Dat", reminder_file({remind(THU_7_MAR_96 + 2).note("Board meeting")}));
     const std::string personal = io.disk.get("Personal.Dat");
     io.keys.idle(0.3).press("Alt-M").type("s").type("b").idle(0.5);
     {
@@ -282,10 +282,10 @@ TEST(GeneralTrap, AnErrorWhileReportingEndsTheProgramWithItsNumber) {
 TEST(MidnightMend, TheMainScreenFollowsTheNewDayAndItsAlarmRings) {
     ScriptPlatform io;
     // Three days back (shown today, gone tomorrow), tomorrow 00:03 with 2 minutes' warning.
-    seed(io, {{THU_7_MAR_96 - 3, "old"},
-              {THU_7_MAR_96 + 1, "early", 3, "0:03A", 2},
-              {THU_7_MAR_96 + 1, "later"}});
-    io.clock.set(1996, 3, 7, 86400 - 20);
+    seed(io, {remind(THU_7_MAR_96 - 3).note("old"),
+              remind(THU_7_MAR_96 + 1).at(3, "0:03A").warn(2).note("early"),
+              remind(THU_7_MAR_96 + 1).note("later")});
+    io.clock.set(TEST_DAY, 86400 - 20);
     io.keys.idle(10).snap("before").idle(3 * 60);
     memora::Run r{io};
     run_until_script_ends(r);
@@ -323,10 +323,10 @@ struct MidnightDuringRedraw : ScriptPlatform {
 
 TEST(MidnightMend, MidnightPassingWhileTheScreenIsDrawnIsNoticedToo) {
     MidnightDuringRedraw io;
-    seed(io, {{THU_7_MAR_96 - 3, "old"},
-              {THU_7_MAR_96 + 1, "early", 3, "0:03A", 2},
-              {THU_7_MAR_96 + 1, "later"}});
-    io.clock.set(1996, 3, 7, 86400 - 20);
+    seed(io, {remind(THU_7_MAR_96 - 3).note("old"),
+              remind(THU_7_MAR_96 + 1).at(3, "0:03A").warn(2).note("early"),
+              remind(THU_7_MAR_96 + 1).note("later")});
+    io.clock.set(TEST_DAY, 86400 - 20);
     io.keys.idle(3 * 60);
     memora::Run r{io};
     run_until_script_ends(r);
@@ -339,10 +339,10 @@ TEST(MidnightMend, MidnightPassingWhileTheScreenIsDrawnIsNoticedToo) {
 
 TEST(Alarm, RingsDuringTheWarningMinuteOnTheMainScreenButNotForTDOrNoWarning) {
     ScriptPlatform io;
-    seed(io, {{THU_7_MAR_96, "due", 600, "10:00A", 15},
-              {THU_7_MAR_96, "no warning", 600, "10:00A", 0},
-              {THU_7_MAR_96, "deleted", 600, "10:00A", 15, "TD"}});
-    io.clock.set(1996, 3, 7, 9 * 3600 + 44 * 60 + 30);
+    seed(io, {remind(THU_7_MAR_96).at(600, "10:00A").warn(15).note("due"),
+              remind(THU_7_MAR_96).at(600, "10:00A").note("no warning"),
+              remind(THU_7_MAR_96).at(600, "10:00A").warn(15).status("TD").note("deleted")});
+    io.clock.set(TEST_DAY, 9 * 3600 + 44 * 60 + 30);
     io.keys.idle(120);
     memora::Run r{io};
     run_until_script_ends(r);

@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"
 
 namespace memora::testing {
@@ -15,48 +16,11 @@ namespace memora::testing {
 using platform::script::ScriptExhausted;
 using platform::script::ScriptPlatform;
 
-// Day serial of a civil date: 1 is 1 January 1900 (computed here independently of the
-// calendar code under test).
-inline double serial(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = y / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return static_cast<double>(days - 693900);  // days since 31 December 1899
-}
-
-// The script clock's default day, Thursday 7 March 1996.
-inline const double THU_7_MAR_96 = serial(1996, 3, 7);
-
-struct Rem {
-    double date = 0;
-    std::string note1{};
-    int minutes = -1;  // time of day in minutes, -1 for none
-    std::string timeText{};
-    int warn = 0;
-    std::string status = "ON";
-    std::string kind = "OT";
-};
-
-inline Reminder to_reminder(const Rem& f) {
-    Reminder rem;
-    rem.date = f.date;
-    if (f.minutes >= 0) rem.timeFraction = static_cast<float>(f.minutes / 1440.0);
-    rem.timeText = f.timeText;
-    rem.warnMinutes = static_cast<std::int16_t>(f.warn);
-    rem.kind = f.kind;
-    rem.status = f.status;
-    rem.note1 = f.note1;
-    return rem;
-}
-
 // Nine CR LF lines per reminder, the date line holding date + 1.
-inline std::string reminder_file(const std::vector<Rem>& rems) {
+inline std::string reminder_file(const std::vector<Reminder>& rems) {
     std::string out;
     auto line = [&](const std::string& s) { out += s + "\r\n"; };
-    for (const Rem& f : rems) {
-        const Reminder rem = to_reminder(f);
+    for (const Reminder& rem : rems) {
         line(number_text(rem.date + 1, 7));
         line(number_text(rem.timeFraction, 7));
         line(rem.timeText);
@@ -80,14 +44,16 @@ inline std::string config_file(const Config& c) {
 }
 
 // `count` one-time reminders from `first` on, one a day, noted "Note 1", "Note 2", ...
-inline std::vector<Rem> daily(int count, double first = THU_7_MAR_96) {
-    std::vector<Rem> rems;
-    for (int i = 0; i < count; ++i) rems.push_back({first + i, "Note " + std::to_string(i + 1)});
+inline std::vector<Reminder> daily(int count, double first = THU_7_MAR_96) {
+    std::vector<Reminder> rems;
+    for (int i = 0; i < count; ++i)
+        rems.push_back(remind(first + i).note("Note " + std::to_string(i + 1)));
     return rems;
 }
 
 // Writes the reminder file (and the configuration when given) for the Personal file.
-inline void seed(ScriptPlatform& io, const std::vector<Rem>& rems, const Config* cfg = nullptr) {
+inline void seed(ScriptPlatform& io, const std::vector<Reminder>& rems,
+                 const Config* cfg = nullptr) {
     io.disk.put("Personal.Dat", reminder_file(rems));
     if (cfg) io.disk.put("Memora.CFG", config_file(*cfg));
 }

@@ -72,10 +72,9 @@ TEST(MainList, PutsDateTimeNoteAndRefInTheirColumns) {
         Config cfg;
         cfg.DATEFMT = c.dateFmt;
         cfg.TIMEFMT = c.timeFmt;
-        std::vector<Rem> rems = daily(12, THU_7_MAR_96 + 1);
-        rems[8].minutes = 600;  // slot 9, so the number is right-aligned in its field
-        rems[8].timeText = c.timeText;
-        rems[8].note1 = "Dentist, bring the forms";
+        std::vector<Reminder> rems = daily(12, THU_7_MAR_96 + 1);
+        // slot 9, so the number is right-aligned in its field
+        rems[8] = remind(rems[8].date).at(600, c.timeText).note("Dentist, bring the forms");
         seed(io, rems, &cfg);
         io.keys.idle(0.5);
         memora::Run r{io};
@@ -94,10 +93,9 @@ TEST(MainList, PutsDateTimeNoteAndRefInTheirColumns) {
 
 TEST(MainList, ShowsThreeDaysBackInGreyTodayInverseAndHidesFourDaysBack) {
     ScriptPlatform io;
-    seed(io, {{THU_7_MAR_96 - 4, "four back"},
-              {THU_7_MAR_96 - 3, "three back"},
-              {THU_7_MAR_96, "today"},
-              {THU_7_MAR_96 + 1, "tomorrow"}});
+    seed(io,
+         {remind(THU_7_MAR_96 - 4).note("four back"), remind(THU_7_MAR_96 - 3).note("three back"),
+          remind(THU_7_MAR_96).note("today"), remind(THU_7_MAR_96 + 1).note("tomorrow")});
     io.keys.idle(0.5);
     memora::Run r{io};
     run_until_script_ends(r);
@@ -117,7 +115,7 @@ TEST(MainList, ShowsThreeDaysBackInGreyTodayInverseAndHidesFourDaysBack) {
 
 TEST(MainList, SkipsTemporarilyDeletedRemindersButCountsThemOnThePage) {
     ScriptPlatform io;
-    std::vector<Rem> rems = daily(12);
+    std::vector<Reminder> rems = daily(12);
     rems[2].status = "TD";
     seed(io, rems);
     io.keys.idle(0.5).snap("page 1").press("Down").idle(0.5);
@@ -172,12 +170,10 @@ TEST(Paging, TheFirstPageStillStartsThreeDaysBackAfterThePassErasesSlotsBeforeIt
     ScriptPlatform io;
     // Two one-time reminders long past: the first pass makes them past-occurrence copies
     // (not shown), the next pass erases them, and every later reminder moves down two slots.
-    seed(io, {{THU_7_MAR_96 - 10, "ten back"},
-              {THU_7_MAR_96 - 9, "nine back"},
-              {THU_7_MAR_96 - 3, "three back"},
-              {THU_7_MAR_96, "today"},
-              {THU_7_MAR_96 + 1, "tomorrow"},
-              {THU_7_MAR_96 + 2, "later"}});
+    seed(io,
+         {remind(THU_7_MAR_96 - 10).note("ten back"), remind(THU_7_MAR_96 - 9).note("nine back"),
+          remind(THU_7_MAR_96 - 3).note("three back"), remind(THU_7_MAR_96).note("today"),
+          remind(THU_7_MAR_96 + 1).note("tomorrow"), remind(THU_7_MAR_96 + 2).note("later")});
     io.keys.idle(0.3).snap("first").press("Alt-M").type("m").idle(0.3).snap("menu exit");
     io.keys.press("Alt-H").type("x").idle(0.3);
     memora::Run r{io};
@@ -275,7 +271,7 @@ TEST(MainList, NeverShowsABlankSlotFromAPageStart) {
     memora::Run r{io};
     SETTODAY(r);
     for (int i = 1; i <= 6; ++i)
-        r.table[i] = to_reminder({THU_7_MAR_96 + i, "Note " + std::to_string(i)});
+        r.table[i] = remind(THU_7_MAR_96 + i).note("Note " + std::to_string(i));
     r.table[4] = Reminder{};
     r.RECCOUNT = 6;
     r.list.PAGESTART = 3;
@@ -338,7 +334,7 @@ TEST_F(TopLine, StillBorderIsRedrawnEveryStep) {
 
 TEST_F(TopLine, StillBorderStepSleepsToTheClocksNextSecond) {
     r.cfg.MOVEBORDER = 0;
-    io.clock.set(1996, 3, 7, 13 * 3600 + 5 * 60 + 9.3);
+    io.clock.set(TEST_DAY, 13 * 3600 + 5 * 60 + 9.3);
     TOPLINE(r);
     EXPECT_EQ(row_text(io, 1, 52, 8), "13:05:09");
     EXPECT_NEAR(io.clock.seconds_since_midnight(), 13 * 3600 + 5 * 60 + 10.001, 1e-6);
@@ -347,7 +343,7 @@ TEST_F(TopLine, StillBorderStepSleepsToTheClocksNextSecond) {
 }
 
 TEST_F(TopLine, ShowsTheRunningClockAndWaitsATenth) {
-    io.clock.set(1996, 3, 7, 13 * 3600 + 5 * 60 + 9.95);
+    io.clock.set(TEST_DAY, 13 * 3600 + 5 * 60 + 9.95);
     TOPLINE(r);
     EXPECT_EQ(row_text(io, 1, 52, 8), "13:05:09");
     TOPLINE(r);
@@ -356,27 +352,27 @@ TEST_F(TopLine, ShowsTheRunningClockAndWaitsATenth) {
 }
 
 TEST_F(TopLine, AlarmRingsOncePerDueReminderAtMostOnceASecond) {
-    r.table[1] = to_reminder({THU_7_MAR_96, "a", 600, "10:00A", 15});
-    r.table[2] = to_reminder({THU_7_MAR_96, "b", 600, "10:00A", 15});
-    r.table[3] = to_reminder({THU_7_MAR_96, "td", 600, "10:00A", 15, "TD"});
-    r.table[4] = to_reminder({THU_7_MAR_96, "later", 601, "10:01A", 15});
+    r.table[1] = remind(THU_7_MAR_96).at(600, "10:00A").warn(15).note("a");
+    r.table[2] = remind(THU_7_MAR_96).at(600, "10:00A").warn(15).note("b");
+    r.table[3] = remind(THU_7_MAR_96).at(600, "10:00A").warn(15).status("TD").note("td");
+    r.table[4] = remind(THU_7_MAR_96).at(601, "10:01A").warn(15).note("later");
     r.RECCOUNT = 4;
     r.ALARMLIST = {1, 2, 3, 4};
-    io.clock.set(1996, 3, 7, 9 * 3600 + 44 * 60 + 59.5);
+    io.clock.set(TEST_DAY, 9 * 3600 + 44 * 60 + 59.5);
     TOPLINE(r);  // 09:44:59.5 - not yet
     EXPECT_EQ(io.bells, 0);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 45 * 60 + 0.3);
+    io.clock.set(TEST_DAY, 9 * 3600 + 45 * 60 + 0.3);
     TOPLINE(r);  // less than a second since the check at 09:44:59.5
     EXPECT_EQ(io.bells, 0);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 45 * 60 + 0.6);
+    io.clock.set(TEST_DAY, 9 * 3600 + 45 * 60 + 0.6);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 2);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 2);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 45 * 60 + 59.9);
+    io.clock.set(TEST_DAY, 9 * 3600 + 45 * 60 + 59.9);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 4);
-    io.clock.set(1996, 3, 7, 9 * 3600 + 46 * 60 + 1);
+    io.clock.set(TEST_DAY, 9 * 3600 + 46 * 60 + 1);
     TOPLINE(r);  // now only the 10:01 reminder
     EXPECT_EQ(io.bells, 5);
     // The bell goes out at the cursor after the clock and writes no cell.
@@ -384,22 +380,22 @@ TEST_F(TopLine, AlarmRingsOncePerDueReminderAtMostOnceASecond) {
 }
 
 TEST_F(TopLine, AlarmIsCheckedAgainAfterThePassOfMidnight) {
-    r.table[1] = to_reminder({THU_7_MAR_96, "early", 3, "0:03A", 2});
+    r.table[1] = remind(THU_7_MAR_96).at(3, "0:03A").warn(2).note("early");
     r.RECCOUNT = 1;
     r.ALARMLIST = {1};
     r.list.lastAlarmCheck = 86399.9f;
-    io.clock.set(1996, 3, 7, 60.5);  // 00:01:00.5, below the last check
+    io.clock.set(TEST_DAY, 60.5);  // 00:01:00.5, below the last check
     TOPLINE(r);
     EXPECT_EQ(io.bells, 1);
 }
 
 TEST_F(TopLine, AlarmMinuteIsTheFloorOfTheWarningTime) {
     // 00:00 with a warning of 1 gives -1 + 0.1: the minute before midnight, never 00:00.
-    r.table[1] = to_reminder({THU_7_MAR_96, "midnight", 0, "", 1});
+    r.table[1] = remind(THU_7_MAR_96).at(0).warn(1).note("midnight");
     r.table[1].timeFraction = 0.0001f;  // a time just after midnight, rounding to 00:00
     r.RECCOUNT = 1;
     r.ALARMLIST = {1};
-    io.clock.set(1996, 3, 7, 1.0);
+    io.clock.set(TEST_DAY, 1.0);
     TOPLINE(r);
     EXPECT_EQ(io.bells, 0);
 }

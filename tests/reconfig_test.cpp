@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -23,7 +24,9 @@ using platform::script::ScriptPlatform;
 using testing::attr_at;
 using testing::attr_of;
 using testing::char_at;
+using testing::remind;
 using testing::row_text;
+using testing::THU_7_MAR_96;
 
 const std::string ESC_END = "   Press <Esc> to Abort or <End> to Save Configuration.  ";
 const std::string NEXT = "         Press <Enter> for Next Configuration            ";
@@ -267,7 +270,7 @@ TEST_F(Reconfig, ColourCyclesAndTheirForegroundRules) {
 
 TEST_F(Reconfig, PreviewDrawsTheMainScreenInTheNewColoursUnderThePanel) {
     SETTODAY(r);
-    r.table[1] = Reminder{r.TODAY + 1, 0, "", 0, "OT", "ON", "Dentist", "", ""};
+    r.table[1] = remind(r.TODAY + 1).note("Dentist");
     r.RECCOUNT = 1;
     // Screen 3: the background moves from cyan to light grey, the frame follows.
     run(to_screen(3) + "Down");
@@ -389,7 +392,7 @@ TEST_F(Reconfig, AFailedWriteIsARunTimeErrorAndTheValuesStay) {
 TEST_F(Reconfig, TwentyFourHourModeLeavesStoredTimeTextsAlone) {
     const std::string file = "x";  // never read or written by the screens
     io.disk.put("Personal.Dat", file);
-    r.table[1] = Reminder{35130, 545.0f / 1440, "9:05A", 0, "OT", "ON", "Dentist", "", ""};
+    r.table[1] = remind(THU_7_MAR_96).at(9 * 60 + 5, "9:05A").note("Dentist");
     r.RECCOUNT = 1;
     EXPECT_EQ(run(to_screen(5) + "2 End"), Ended::Redraw);
     EXPECT_EQ(r.cfg.TIMEFMT, 24);

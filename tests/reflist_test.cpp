@@ -30,7 +30,7 @@ std::vector<Rec> reminders(int old, int current) {
     std::vector<Rec> recs;
     for (int i = 0; i < old + current; ++i) {
         Rec r;
-        r.date = i < old ? MAR7_96 - 40 + i : MAR7_96 + (i - old);
+        r.date = i < old ? THU_7_MAR_96 - 40 + i : THU_7_MAR_96 + (i - old);
         r.note1 = "R" + std::to_string(i + 1);
         recs.push_back(r);
     }
@@ -41,7 +41,7 @@ struct ListTest : ::testing::Test {
     ScriptPlatform io;
     memora::Run r{io};
     void load(const std::vector<Rec>& recs) {
-        io.clock.set(1996, 3, 7, 10 * 3600.0);
+        io.clock.set(TEST_DAY, 10 * 3600.0);
         io.disk.put("Personal.Dat", file_text(recs));
         SETTODAY(r);
         LOADREMS(r);
@@ -59,8 +59,8 @@ struct ListTest : ::testing::Test {
 
 TEST_F(ListTest, PageShowsHeadingsLinesAndPrompt) {
     std::vector<Rec> recs = reminders(0, 4);
-    recs[0].date = MAR7_96 - 4;  // four days back: not listed
-    recs[1].date = MAR7_96 - 3;  // three days back: listed first
+    recs[0].date = THU_7_MAR_96 - 4;  // four days back: not listed
+    recs[1].date = THU_7_MAR_96 - 3;  // three days back: listed first
     recs[3].status = "TD";
     recs[3].note1 = std::string(50, 'n');  // longer than the dotted leader
     load(recs);
@@ -117,7 +117,7 @@ TEST(RefList, TakesNumbersRoundedHalfToEvenWithinTheTable) {
     for (const Case& c : cases) {
         auto io = std::make_unique<ScriptPlatform>();
         memora::Run r{*io};
-        io->clock.set(1996, 3, 7, 36000);
+        io->clock.set(TEST_DAY, 36000);
         io->disk.put("Personal.Dat", file_text(reminders(0, 8)));
         SETTODAY(r);
         LOADREMS(r);
@@ -210,7 +210,7 @@ TEST_F(ListTest, AnEmptyListLeavesOnDown) {
 
 TEST_F(ListTest, DisplayEntryRunsTheUpdatePassThenOpensTheChosenReminder) {
     Rec passed;
-    passed.date = MAR7_96 - 2;  // 5 March: the pass moves it to next year
+    passed.date = THU_7_MAR_96 - 2;  // 5 March: the pass moves it to next year
     passed.note1 = "Passed";
     Rec today;
     today.note1 = "Today";

@@ -11,24 +11,22 @@
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
 namespace {
 
 using platform::script::ScriptPlatform;
-
-constexpr double THU_7_MAR_96 = 35130;  // the day the tests run on
+using testing::remind;
+using testing::TEST_DAY;
+using testing::THU_7_MAR_96;
 
 const std::string EMPTY_LINE = "\r\n";
 const std::string TITLES =
     " Day     Date" + std::string(19, ' ') + "-Note-" + std::string(25, ' ') + " Ref #  Status\r\n";
 const std::string RULE = " " + std::string(75, '=') + "\r\n";
 const std::string HEADING = EMPTY_LINE + TITLES + RULE;
-
-Reminder reminder(double date, const std::string& note1, const std::string& status = "ON") {
-    return Reminder{date, 0, "", 0, "OT", status, note1, "", ""};
-}
 
 struct Report : ::testing::Test {
     ScriptPlatform io;
@@ -42,7 +40,7 @@ struct Report : ::testing::Test {
 
 TEST_F(Report, NothingFromTodayOnGivesTheHeadingAndAFormFeed) {
     EXPECT_EQ(report_bytes(r), HEADING + "\f");
-    put({reminder(THU_7_MAR_96 - 1, "Yesterday")});
+    put({remind(THU_7_MAR_96 - 1).note("Yesterday")});
     EXPECT_EQ(report_bytes(r), HEADING + "\f");
 }
 
@@ -64,14 +62,14 @@ TEST_F(Report, LinesPutTheNumberAndStatusInFixedColumns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.noteLength);
         const std::string note(c.noteLength, 'n');
-        put({reminder(THU_7_MAR_96, note)});
+        put({remind(THU_7_MAR_96).note(note)});
         EXPECT_EQ(report_bytes(r), HEADING + prefix + note + c.afterNote + "\f");
     }
 }
 
 TEST_F(Report, StartsAtTodayAndIncludesTemporarilyDeletedReminders) {
-    put({reminder(THU_7_MAR_96 - 1, "Gone"), reminder(THU_7_MAR_96, "Dentist", "TD"),
-         reminder(THU_7_MAR_96 + 300, "Renew passport")});
+    put({remind(THU_7_MAR_96 - 1).note("Gone"), remind(THU_7_MAR_96).note("Dentist").status("TD"),
+         remind(THU_7_MAR_96 + 300).note("Renew passport")});
     const std::string expected = HEADING + " Thu   3/7/96    Dentist" + std::string(41, '.') +
                                  " 2       TD\r\n" + " Wed   1/1/97    Renew passport" +
                                  std::string(34, '.') + " 3       ON\r\n" + "\f";
@@ -80,7 +78,7 @@ TEST_F(Report, StartsAtTodayAndIncludesTemporarilyDeletedReminders) {
 
 TEST_F(Report, EuropeanOrderPrintsDayFirst) {
     r.cfg.DATEFMT = 1;
-    put({reminder(THU_7_MAR_96 + 300, "x")});
+    put({remind(THU_7_MAR_96 + 300).note("x")});
     EXPECT_EQ(report_bytes(r),
               HEADING + " Wed   1/1/97    x" + std::string(47, '.') + " 1       ON\r\n\f");
     r.table[1].date = THU_7_MAR_96 + 1;
@@ -92,10 +90,10 @@ TEST_F(Report, EuropeanOrderPrintsDayFirst) {
 // them, so the report's CR LF and form feeds stay its only controls. Letters from 128 up
 // are code page 437 and go as they are.
 TEST_F(Report, ControlBytesInTextsPrintAsQuestionMarks) {
-    put({reminder(THU_7_MAR_96,
-                  "a\x07"
-                  "b\x0c\x1b[2J\x7f\x82\t",
-                  "O\rN")});
+    put({remind(THU_7_MAR_96)
+             .note("a\x07"
+                   "b\x0c\x1b[2J\x7f\x82\t")
+             .status("O\rN")});
     EXPECT_EQ(report_bytes(r), HEADING + " Thu   3/7/96    a?b??[2J?\x82?" + std::string(37, '.') +
                                    " 1       O?N\r\n\f");
 }
@@ -114,7 +112,7 @@ TEST_F(Report, FiftyNineLinesMakeAPage) {
         SCOPED_TRACE(n);
         std::vector<Reminder> rems;
         for (int s = 1; s <= n; ++s)
-            rems.push_back(reminder(THU_7_MAR_96, "R" + std::to_string(s)));
+            rems.push_back(remind(THU_7_MAR_96).note("R" + std::to_string(s)));
         put(rems);
         std::string expected = HEADING;
         for (int s = 1; s <= n; ++s) {
@@ -130,8 +128,8 @@ TEST_F(Report, FiftyNineLinesMakeAPage) {
 // ---- the Print command --------------------------------------------------------------------
 
 TEST_F(Report, PrintSendsOneJobAndShowsNothing) {
-    io.clock.set(1996, 3, 7, 10 * 3600);
-    put({reminder(THU_7_MAR_96, "Dentist"), reminder(THU_7_MAR_96 + 1, "Dinner")});
+    io.clock.set(TEST_DAY, 10 * 3600);
+    put({remind(THU_7_MAR_96).note("Dentist"), remind(THU_7_MAR_96 + 1).note("Dinner")});
     io.disk.put("Personal.Dat", "");
     const std::string screen = testing::dump(io);
     EXPECT_THROW(PRINTREP(r), RedrawMain);
@@ -142,9 +140,9 @@ TEST_F(Report, PrintSendsOneJobAndShowsNothing) {
 }
 
 TEST_F(Report, PrintRunsTheUpdatePassFirst) {
-    io.clock.set(1996, 3, 7, 10 * 3600);
+    io.clock.set(TEST_DAY, 10 * 3600);
     // A weekly reminder of last Thursday moves on to today; its past copy is not printed.
-    Reminder weekly = reminder(THU_7_MAR_96 - 7, "Choir");
+    Reminder weekly = remind(THU_7_MAR_96 - 7).note("Choir");
     weekly.kind = "WK";
     put({weekly});
     EXPECT_THROW(PRINTREP(r), RedrawMain);

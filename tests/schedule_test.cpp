@@ -13,11 +13,13 @@
 #include "core/store.h"
 #include "core/update.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/reminders.h"
 
 namespace memora {
 namespace {
 
 using platform::script::ScriptPlatform;
+using testing::remind;
 
 // A date of the calendar written month/day/year with a two-digit year, as the examples are.
 double on(int month, int day, int yy) {
@@ -27,21 +29,6 @@ double on(int month, int day, int yy) {
 std::string shown(double serial) {
     const DateTexts t = SER2DATE(serial, DATEFMT_US);
     return t.WDAYABBR + " " + t.SHORTDATE;
-}
-
-Reminder reminder(double date, const std::string& kind, int warn = 0,
-                  const std::string& status = "ON", const std::string& note = "note") {
-    Reminder rem;
-    rem.date = date;
-    rem.kind = kind;
-    rem.warnMinutes = static_cast<std::int16_t>(warn);
-    rem.status = status;
-    rem.note1 = note;
-    if (warn) {
-        rem.timeText = "9:00A";
-        rem.timeFraction = 540.0f / 1440;
-    }
-    return rem;
 }
 
 TEST(WeekOfMonth, SevenDaysAWeekAndAFifthFromThe29th) {
@@ -54,7 +41,7 @@ class Rules : public ::testing::Test {
     // The date the rule of `kind` gives a reminder dated `old` when the pass runs on `today`.
     std::string next(const std::string& kind, double old, double today) {
         r.TODAY = today;
-        return shown(next_date(r, reminder(old, kind)));
+        return shown(next_date(r, remind(old).kind(kind)));
     }
     ScriptPlatform io;
     memora::Run r{io};
@@ -89,7 +76,7 @@ TEST_F(Rules, MonthlyLateByMonthsStaysInTheFourthWeekOnceMovedThere) {
 TEST_F(Rules, MonthlyStepFromEveryDayOfTheWindow) {
     for (double old = on(1, 1, 80); old <= on(11, 30, 79); ++old) {
         r.TODAY = old + 1;
-        const double got = next_date(r, reminder(old, "MN"));
+        const double got = next_date(r, remind(old).kind("MN"));
         const DateTexts a = SER2DATE(old, 0), b = SER2DATE(got, 0);
         ASSERT_EQ(b.month, a.month % 12 + 1) << shown(old);
         ASSERT_EQ(b.WDAYABBR, a.WDAYABBR) << shown(old);
@@ -110,11 +97,11 @@ TEST_F(Rules, AnnualOneYearOnOrFourFor29February) {
 // At the end of the calendar a year's step must go on to 2080, not back to 1980.
 TEST_F(Rules, AnnualAtTheEndOfTheWindowEnds) {
     r.TODAY = on(3, 1, 79);
-    EXPECT_EQ(next_date(r, reminder(on(2, 29, 76), "YR")), DATE2SER(2, 29, 2080));
+    EXPECT_EQ(next_date(r, remind(on(2, 29, 76)).kind("YR")), DATE2SER(2, 29, 2080));
     r.TODAY = on(6, 2, 79);
-    EXPECT_EQ(next_date(r, reminder(on(6, 1, 79), "YR")), DATE2SER(6, 1, 2080));
+    EXPECT_EQ(next_date(r, remind(on(6, 1, 79)).kind("YR")), DATE2SER(6, 1, 2080));
     r.TODAY = on(12, 31, 79);
-    EXPECT_EQ(next_date(r, reminder(on(2, 29, 76), "YR")), DATE2SER(2, 29, 2080));
+    EXPECT_EQ(next_date(r, remind(on(2, 29, 76)).kind("YR")), DATE2SER(2, 29, 2080));
 }
 
 TEST_F(Rules, BiWeeklyAndWeeklyInWholeStepsToTodayOrLater) {
@@ -183,12 +170,20 @@ class Pass : public ::testing::Test {
                 out.push_back(r.table[i]);
         return out;
     }
+    // The copies a weekly reminder first dated `first` leaves by `today`: one for each past
+    // occurrence of the last three days, oldest first.
+    static std::vector<double> weekly_copy_dates(double first, double today) {
+        std::vector<double> dates;
+        for (double d = first; d < today; d += 7)
+            if (d >= today - 3) dates.push_back(d);
+        return dates;
+    }
     ScriptPlatform io;
     memora::Run r{io};
 };
 
 TEST_F(Pass, ReminderDatedTodayWaitsAndMovesTheNextDay) {
-    seed({reminder(on(3, 1, 96), "WK", 15)});
+    seed({remind(on(3, 1, 96)).kind("WK").at(9 * 60, "9:00A").warn(15).note("note")});
     pass_on(on(3, 1, 96));
     ASSERT_EQ(r.RECCOUNT, 1);
     EXPECT_EQ(r.table[1].date, on(3, 1, 96));
@@ -206,10 +201,10 @@ TEST_F(Pass, ReminderDatedTodayWaitsAndMovesTheNextDay) {
 
 TEST_F(Pass, CopiesLiveThreeDaysThenGo) {
     seed({
-        reminder(on(3, 1, 96), "WK", 10 + PASTMARK, "ON", "weekly copy"),
-        reminder(on(3, 1, 96), "OT", 0, "ON", "one time"),
-        reminder(on(3, 1, 96), "XX", 0, "ON", "unknown kind"),
-        reminder(on(3, 1, 96), "WK", 1000, "ON", "warning of 1000"),
+        remind(on(3, 1, 96)).kind("WK").at(9 * 60, "9:00A").warn(10 + PASTMARK).note("weekly copy"),
+        remind(on(3, 1, 96)).note("one time"),
+        remind(on(3, 1, 96)).kind("XX").note("unknown kind"),
+        remind(on(3, 1, 96)).kind("WK").at(9 * 60, "9:00A").warn(1000).note("warning of 1000"),
     });
     pass_on(on(3, 2, 96));
     ASSERT_EQ(copies().size(), 4u);  // the one-time and unknown kinds end as copies
@@ -228,7 +223,7 @@ TEST_F(Pass, CopiesLiveThreeDaysThenGo) {
 // A weekly reminder followed every day for seven weeks: always exactly one live reminder,
 // on its Friday, and a copy of each past Friday for the three days after it.
 TEST_F(Pass, WeeklyChainDayByDay) {
-    seed({reminder(on(3, 1, 96), "WK", 5, "ON", "weekly")});
+    seed({remind(on(3, 1, 96)).kind("WK").at(9 * 60, "9:00A").warn(5).note("weekly")});
     for (double today = on(3, 1, 96); today <= on(4, 19, 96); ++today) {
         pass_on(today);
         const std::vector<Reminder> now = live();
@@ -236,33 +231,36 @@ TEST_F(Pass, WeeklyChainDayByDay) {
         EXPECT_GE(now[0].date, today);
         EXPECT_LT(now[0].date, today + 7);
         EXPECT_EQ(SER2WDAY(now[0].date), "Fri");
-        std::vector<double> want;
-        for (double d = on(3, 1, 96); d < today; d += 7)
-            if (d >= today - 3) want.push_back(d);
         std::vector<double> got;
         for (const Reminder& c : copies()) {
             got.push_back(c.date);
             EXPECT_EQ(c.warnMinutes, 5 + PASTMARK);
         }
-        EXPECT_EQ(got, want) << shown(today);
+        EXPECT_EQ(got, weekly_copy_dates(on(3, 1, 96), today)) << shown(today);
     }
 }
 
 // A warning below zero can only come from a file written by something else; every redraw
 // runs the pass, and the reminder must still go on as one copy and one successor.
 TEST_F(Pass, ANegativeWarningStillGivesOneCopyAndOneSuccessor) {
-    seed({reminder(on(3, 1, 96), "WK", -30, "ON", "edited by hand")});
+    seed({remind(on(3, 1, 96)).kind("WK").at(9 * 60, "9:00A").warn(-30).note("edited by hand")});
     for (double today = on(3, 2, 96); today <= on(3, 30, 96); ++today) {
         pass_on(today);
         pass_on(today);
         ASSERT_EQ(live().size(), 1u) << shown(today);
         EXPECT_EQ(live()[0].warnMinutes, -30);
-        for (const Reminder& c : copies()) EXPECT_EQ(c.warnMinutes, PASTMARK);
+        std::vector<double> got;
+        for (const Reminder& c : copies()) {
+            got.push_back(c.date);
+            EXPECT_EQ(c.warnMinutes, PASTMARK);
+        }
+        EXPECT_EQ(got, weekly_copy_dates(on(3, 1, 96), today)) << shown(today);
     }
 }
 
 TEST_F(Pass, TemporarilyDeletedReminderComesBackAsCopyAndSuccessor) {
-    seed({reminder(on(3, 1, 96), "WK", 20, "TD", "hidden")});
+    seed(
+        {remind(on(3, 1, 96)).kind("WK").at(9 * 60, "9:00A").warn(20).status("TD").note("hidden")});
     pass_on(on(3, 2, 96));
     ASSERT_EQ(r.RECCOUNT, 2);
     EXPECT_EQ(r.table[1].status, "ON");
@@ -274,16 +272,16 @@ TEST_F(Pass, TemporarilyDeletedReminderComesBackAsCopyAndSuccessor) {
 
 TEST_F(Pass, FileNotOpenedForYearsMovesEveryKindInOnePass) {
     seed({
-        reminder(on(3, 1, 96), "WK", 0, "ON", "weekly"),
-        reminder(on(3, 8, 96), "BW", 0, "ON", "bi-weekly"),
-        reminder(on(1, 8, 96), "MN", 0, "ON", "monthly"),
-        reminder(on(1, 31, 96), "MN", 0, "ON", "monthly, fifth week"),
-        reminder(on(3, 7, 95), "YR", 0, "ON", "annual"),
-        reminder(on(2, 29, 96), "YR", 0, "ON", "leap day"),
-        reminder(on(3, 29, 96), "TH", 0, "ON", "last Thursday"),
-        reminder(on(3, 31, 96), "SU", 0, "ON", "last Sunday"),
-        reminder(on(3, 1, 96), "OT", 0, "ON", "one time"),
-        reminder(0.5, "WK", 0, "ON", "blank slot"),
+        remind(on(3, 1, 96)).kind("WK").note("weekly"),
+        remind(on(3, 8, 96)).kind("BW").note("bi-weekly"),
+        remind(on(1, 8, 96)).kind("MN").note("monthly"),
+        remind(on(1, 31, 96)).kind("MN").note("monthly, fifth week"),
+        remind(on(3, 7, 95)).kind("YR").note("annual"),
+        remind(on(2, 29, 96)).kind("YR").note("leap day"),
+        remind(on(3, 29, 96)).kind("TH").note("last Thursday"),
+        remind(on(3, 31, 96)).kind("SU").note("last Sunday"),
+        remind(on(3, 1, 96)).note("one time"),
+        remind(0.5).kind("WK").note("blank slot"),
     });
     pass_on(on(6, 15, 99));
     struct Want {
@@ -318,8 +316,10 @@ TEST_F(Pass, FileNotOpenedForYearsMovesEveryKindInOnePass) {
 TEST_F(Pass, FullTableOfDueRemindersLosesNothing) {
     std::vector<Reminder> rems;
     for (int i = 0; i < MAXSLOTS; ++i)
-        rems.push_back(reminder(on(3, 1, 96) - i % 5, "WK", 0, i % 2 ? "TD" : "ON",
-                                "reminder " + std::to_string(i)));
+        rems.push_back(remind(on(3, 1, 96) - i % 5)
+                           .kind("WK")
+                           .status(i % 2 ? "TD" : "ON")
+                           .note("reminder " + std::to_string(i)));
     seed(rems);
     pass_on(on(3, 2, 96));
     ASSERT_EQ(r.RECCOUNT, MAXSLOTS);
@@ -336,9 +336,9 @@ TEST_F(Pass, FullTableOfDueRemindersLosesNothing) {
 TEST_F(Pass, NearlyFullTableFillsSlot600ThenMovesInPlace) {
     std::vector<Reminder> rems;
     for (int i = 0; i < MAXSLOTS - 3; ++i)
-        rems.push_back(reminder(on(4, 1, 96), "OT", 0, "ON", "later " + std::to_string(i)));
+        rems.push_back(remind(on(4, 1, 96)).note("later " + std::to_string(i)));
     for (int i = 0; i < 5; ++i)
-        rems[i] = reminder(on(3, 1, 96), "WK", 0, "ON", "due " + std::to_string(i));
+        rems[i] = remind(on(3, 1, 96)).kind("WK").note("due " + std::to_string(i));
     seed(rems);
     pass_on(on(3, 2, 96));
     ASSERT_EQ(r.RECCOUNT, MAXSLOTS);
@@ -357,8 +357,8 @@ TEST_F(Pass, NearlyFullTableFillsSlot600ThenMovesInPlace) {
 }
 
 TEST_F(Pass, AnnualReminderAtTheEndOfTheWindowMovesOn) {
-    seed({reminder(on(2, 29, 76), "YR", 0, "ON", "leap day"),
-          reminder(on(6, 1, 79), "YR", 0, "ON", "June")});
+    seed({remind(on(2, 29, 76)).kind("YR").note("leap day"),
+          remind(on(6, 1, 79)).kind("YR").note("June")});
     pass_on(on(6, 2, 79));
     const std::vector<Reminder> now = live();
     ASSERT_EQ(now.size(), 2u);

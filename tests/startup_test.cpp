@@ -14,6 +14,7 @@
 #include "core/store.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -24,6 +25,8 @@ using platform::script::ScriptPlatform;
 using testing::attr_at;
 using testing::attr_of;
 using testing::row_text;
+using testing::TEST_DAY;
+using testing::THU_7_MAR_96;
 
 const std::string DEFAULT_CFG = " 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n";
 const std::string NEW_START_LINE_1 = "   Data Files Not Found-If This is A New Start    ";
@@ -156,8 +159,8 @@ TEST_F(StartupTest, LeftoversOfAnInterruptedSaveAreSwept) {
 }
 
 TEST_F(StartupTest, StartUpSetsTodayLoadsTheRemindersAndReadsTheConfiguration) {
-    io.clock.set(1996, 3, 7, 8 * 3600);
-    const double today = 35130;  // 7 March 1996
+    io.clock.set(TEST_DAY, 8 * 3600);
+    const double today = THU_7_MAR_96;
     Reminder rem;
     rem.date = today;
     rem.timeFraction = 600.0f / 1440.0f;

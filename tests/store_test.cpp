@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
+#include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"
 
 namespace memora {
@@ -21,24 +22,11 @@ namespace {
 using platform::script::ScriptPlatform;
 using testing::attr_at;
 using testing::attr_of;
+using testing::remind;
 using testing::row_text;
+using testing::TEST_DAY;
 
 float minutes(int m) { return static_cast<float>(m) / 1440.0f; }
-
-Reminder reminder(double date, int mins, std::string timeText, int warn, std::string note1,
-                  std::string note2 = "", std::string note3 = "") {
-    Reminder rem;
-    rem.date = date;
-    rem.timeFraction = mins ? minutes(mins) : 0.0f;
-    rem.timeText = std::move(timeText);
-    rem.warnMinutes = static_cast<std::int16_t>(warn);
-    rem.kind = "OT";
-    rem.status = "ON";
-    rem.note1 = std::move(note1);
-    rem.note2 = std::move(note2);
-    rem.note3 = std::move(note3);
-    return rem;
-}
 
 // A run on the script backend with Personal.Dat active and TODAY = 36000.
 struct StoreTest : ::testing::Test {
@@ -138,7 +126,7 @@ TEST(IntegerLine, RoundsHalvesToEvenAndRefusesWhatAShortCannotHold) {
 // ---- the reminder file's bytes --------------------------------------------------------------
 
 TEST_F(StoreTest, FileHoldsNineCrLfLinesPerRecordAndNothingAfter) {
-    fill({reminder(36526, 30, "12:30A", -30, "Dentist *", "Bring card", "Room 4")});
+    fill({remind(36526).at(30, "12:30A").warn(-30).note("Dentist *", "Bring card", "Room 4")});
     r.table[2] = Reminder{};
     r.RECCOUNT = 2;
     EXPECT_EQ(format_reminder_file(r.table, r.RECCOUNT),
@@ -150,10 +138,12 @@ TEST_F(StoreTest, FileHoldsNineCrLfLinesPerRecordAndNothingAfter) {
 }
 
 TEST_F(StoreTest, SaveLoadSaveGivesTheSameBytesAndTheSameSlots) {
-    fill({reminder(36000, 0, "", 0, "Untimed"),
-          reminder(36000, 545, "9:05A", 15, "He said \"no, not now\", twice *", "a, b, \"c\"",
-                   "'quoted', \"double\""),
-          reminder(36001, 1, "00:01", 1015, "Past copy")});
+    fill({remind(36000).note("Untimed"),
+          remind(36000)
+              .at(545, "9:05A")
+              .warn(15)
+              .note("He said \"no, not now\", twice *", "a, b, \"c\"", "'quoted', \"double\""),
+          remind(36001).at(1, "00:01").warn(1015).note("Past copy")});
     r.table[3].kind = "SU";
     r.table[3].status = "TD";
     const Reminder before[] = {r.table[1], r.table[2], r.table[3]};
@@ -248,7 +238,7 @@ TEST_F(StoreTest, ADamagedFileIsReportedAndNeitherTheTableNorTheFileChanges) {
         {"over 600 records", records(601), 7},
     };
     for (const Case& c : cases) {
-        fill({reminder(35000, 0, "", 0, "kept"), reminder(35001, 0, "", 0, "kept too")});
+        fill({remind(35000).note("kept"), remind(35001).note("kept too")});
         r.store = StoreState{};
         io.disk.put("Personal.Dat", c.bytes);
         try {
@@ -292,7 +282,7 @@ TEST_F(StoreTest, AFailedLoadIsNotRetriedBeforeTheUsersNextActionAndClearsOnSucc
 TEST_F(StoreTest, AFailedSaveHoldsFurtherSavesUntilTheUserActs) {
     // A directory where the file should be: the replace cannot rename over it.
     std::filesystem::create_directory(io.disk.dir() / "Personal.Dat");
-    fill({reminder(36000, 0, "", 0, "x")});
+    fill({remind(36000).note("x")});
     try {
         SAVEREMS(r);
         ADD_FAILURE() << "the save did not fail";
@@ -309,11 +299,11 @@ TEST_F(StoreTest, AFailedSaveHoldsFurtherSavesUntilTheUserActs) {
 
 TEST_F(StoreTest, SortOrdersByDateAndTimeKeepingEqualKeysInOrder) {
     // 8:05 comes before 8:00 here: in single precision the two keys would tie.
-    fill({reminder(36001, 0, "", 0, "next day"), reminder(36000, 485, "8:05A", 0, "five past"),
-          reminder(36000, 480, "8:00A", 0, "eight"),
-          reminder(36000, 1, "0:01A", 0, "one past midnight"),
-          reminder(36000, 480, "8:00A", 0, "eight, second"), reminder(36000, 0, "", 0, "untimed"),
-          reminder(36000, 480, "8:00A", 0, "eight, third")});
+    fill({remind(36001).note("next day"), remind(36000).at(485, "8:05A").note("five past"),
+          remind(36000).at(480, "8:00A").note("eight"),
+          remind(36000).at(1, "0:01A").note("one past midnight"),
+          remind(36000).at(480, "8:00A").note("eight, second"), remind(36000).note("untimed"),
+          remind(36000).at(480, "8:00A").note("eight, third")});
     SORTSAVE(r);
     const char* expected[] = {"untimed",      "one past midnight", "eight",   "eight, second",
                               "eight, third", "five past",         "next day"};
@@ -323,8 +313,8 @@ TEST_F(StoreTest, SortOrdersByDateAndTimeKeepingEqualKeysInOrder) {
 }
 
 TEST_F(StoreTest, CompactionSqueezesOutBlanksButNeverBelowOneSlot) {
-    fill({reminder(36002, 0, "", 0, "b"), reminder(0, 0, "", 0, "erased"),
-          reminder(36001, 0, "", 0, "a"), reminder(0.5, 0, "", 0, "below one")});
+    fill({remind(36002).note("b"), remind(0).note("erased"), remind(36001).note("a"),
+          remind(0.5).note("below one")});
     SORTSAVE(r);
     ASSERT_EQ(r.RECCOUNT, 2);
     EXPECT_EQ(r.table[1].note1, "a");
@@ -346,7 +336,7 @@ TEST_F(StoreTest, CompactionSqueezesOutBlanksButNeverBelowOneSlot) {
 }
 
 TEST_F(StoreTest, ClearedSlotKeepsNoTextAtAll) {
-    fill({reminder(36000, 545, "9:05A", 15, "note *", "secret two", "secret three")});
+    fill({remind(36000).at(545, "9:05A").warn(15).note("note *", "secret two", "secret three")});
     CLRSLOT(r, 1);
     EXPECT_EQ(r.table[1], Reminder{});
     SAVEREMS(r);
@@ -356,11 +346,11 @@ TEST_F(StoreTest, ClearedSlotKeepsNoTextAtAll) {
 // ---- the alarm list --------------------------------------------------------------------------
 
 TEST_F(StoreTest, AlarmListHoldsTodaysRemindersWithATimeAndAWarning) {
-    fill({reminder(36000, 600, "10:00A", 15, "alarm"),                 // 1 in
-          reminder(36000, 0, "", 15, "no time"),                       // 2 out
-          reminder(36000, 660, "11:00A", 0, "no warning"),             // 3 out
-          reminder(36001, 600, "10:00A", 15, "tomorrow"),              // 4 out
-          reminder(36000, 720, "12:00P", 5, "temporarily deleted")});  // 5 in
+    fill({remind(36000).at(600, "10:00A").warn(15).note("alarm"),                 // 1 in
+          remind(36000).warn(15).note("no time"),                                 // 2 out
+          remind(36000).at(660, "11:00A").note("no warning"),                     // 3 out
+          remind(36001).at(600, "10:00A").warn(15).note("tomorrow"),              // 4 out
+          remind(36000).at(720, "12:00P").warn(5).note("temporarily deleted")});  // 5 in
     r.table[5].status = "TD";
     SAVEREMS(r);
     LOADREMS(r);
@@ -410,15 +400,15 @@ TEST_F(StoreTest, ActiveFileRecordIsTwoCrLfLines) {
 struct PurgeTest : StoreTest {
     std::string before;
     PurgeTest() {
-        fill({reminder(36000, 600, "10:00A", 15, "one *", "two", "three"),
-              reminder(36001, 0, "", 0, "other")});
+        fill({remind(36000).at(600, "10:00A").warn(15).note("one *", "two", "three"),
+              remind(36001).note("other")});
         SAVEREMS(r);
         before = io.disk.get("Personal.Dat");
     }
 };
 
 TEST_F(PurgeTest, BoxShowsItsWarningAndARunningClock) {
-    io.clock.set(1996, 3, 7, 8 * 3600 + 59 * 60 + 58);  // 08:59:58
+    io.clock.set(TEST_DAY, 8 * 3600 + 59 * 60 + 58);  // 08:59:58
     io.keys.idle(2.5).snap("waiting").press("Esc");
     EXPECT_THROW(PURGEALL(r), RedrawMain);
     const auto* shot = io.snapshot("waiting");

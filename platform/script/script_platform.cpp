@@ -174,7 +174,7 @@ ScriptPlatform::ScriptPlatform() : ScriptPlatform(new ScriptFiles) {}
 
 ScriptPlatform::ScriptPlatform(ScriptFiles* files)
     : Platform(std::unique_ptr<Files>(files)), disk(*files) {
-    clock.set(1996, 3, 7, 9 * 3600);
+    clock.set(DEFAULT_DAY, 9 * 3600);
 }
 
 void ScriptPlatform::take_snapshots() {

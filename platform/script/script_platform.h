@@ -16,10 +16,16 @@ namespace memora::platform::script {
 
 struct ScriptExhausted {};
 
+// The day the clock of every ScriptPlatform starts on, at 9:00: Thursday 7 March 1996.
+inline constexpr SystemDate DEFAULT_DAY{3, 7, 1996};
+
 // A local civil clock: days and seconds, no time zones, running only when told.
 class VirtualClock {
   public:
     void set(int year, int month, int day, double seconds_since_midnight);
+    void set(SystemDate day, double seconds_since_midnight) {
+        set(day.year, day.month, day.day, seconds_since_midnight);
+    }
     void advance(double seconds) { now_ += seconds; }
     SystemDate date() const;
     double seconds_since_midnight() const;

@@ -14,25 +14,16 @@
 #include "model/calendar.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"
+#include "tests/support/reminders.h"
 
 namespace memora::ical {
 namespace {
 
+using testing::remind;
+
 constexpr std::time_t STAMP = 1798761600;  // 2027-01-01 00:00:00 UTC
 
 double day(int month, int dayno, int year) { return DATE2SER(month, dayno, year); }
-
-Reminder reminder(double date, const std::string& kind, const std::string& note1 = "note",
-                  int minutes = 0, int warn = 0, const std::string& status = "ON") {
-    Reminder r;
-    r.date = date;
-    r.kind = kind;
-    r.status = status;
-    r.note1 = note1;
-    r.timeFraction = static_cast<float>(minutes) / 1440.0f;
-    r.warnMinutes = static_cast<std::int16_t>(warn);
-    return r;
-}
 
 // The calendar text of one reminder's event, as export writes it.
 std::string calendar_of(const Reminder& rem, double today) {
@@ -81,36 +72,38 @@ TEST(EventRule, EachKindGetsTheRuleWithMemorasDates) {
         Reminder rem;
         const char *dtstart, *rrule, *rdate;
     } cases[] = {
-        {"one time", reminder(day(1, 15, 2027), "OT"), "DTSTART;VALUE=DATE:20270115", "", ""},
-        {"weekly", reminder(day(1, 6, 2027), "WK"), "DTSTART;VALUE=DATE:20270106",
+        {"one time", remind(day(1, 15, 2027)).note("note"), "DTSTART;VALUE=DATE:20270115", "", ""},
+        {"weekly", remind(day(1, 6, 2027)).kind("WK").note("note"), "DTSTART;VALUE=DATE:20270106",
          "RRULE:FREQ=WEEKLY", ""},
-        {"every two weeks", reminder(day(1, 9, 2027), "BW"), "DTSTART;VALUE=DATE:20270109",
-         "RRULE:FREQ=WEEKLY;INTERVAL=2", ""},
-        {"annual", reminder(day(3, 7, 2027), "YR"), "DTSTART;VALUE=DATE:20270307",
+        {"every two weeks", remind(day(1, 9, 2027)).kind("BW").note("note"),
+         "DTSTART;VALUE=DATE:20270109", "RRULE:FREQ=WEEKLY;INTERVAL=2", ""},
+        {"annual", remind(day(3, 7, 2027)).kind("YR").note("note"), "DTSTART;VALUE=DATE:20270307",
          "RRULE:FREQ=YEARLY", ""},
-        {"annual on 29 February: four years on", reminder(day(2, 29, 2028), "YR"),
+        {"annual on 29 February: four years on", remind(day(2, 29, 2028)).kind("YR").note("note"),
          "DTSTART;VALUE=DATE:20280229", "RRULE:FREQ=YEARLY;INTERVAL=4;BYMONTHDAY=29;BYMONTH=2", ""},
-        {"monthly, day 7 is still week 1", reminder(day(1, 7, 2027), "MN"),
+        {"monthly, day 7 is still week 1", remind(day(1, 7, 2027)).kind("MN").note("note"),
          "DTSTART;VALUE=DATE:20270107", "RRULE:FREQ=MONTHLY;BYDAY=1TH", ""},
-        {"monthly, day 8 is week 2", reminder(day(1, 8, 2027), "MN"), "DTSTART;VALUE=DATE:20270108",
-         "RRULE:FREQ=MONTHLY;BYDAY=2FR", ""},
-        {"monthly, day 28 is week 4", reminder(day(1, 28, 2027), "MN"),
+        {"monthly, day 8 is week 2", remind(day(1, 8, 2027)).kind("MN").note("note"),
+         "DTSTART;VALUE=DATE:20270108", "RRULE:FREQ=MONTHLY;BYDAY=2FR", ""},
+        {"monthly, day 28 is week 4", remind(day(1, 28, 2027)).kind("MN").note("note"),
          "DTSTART;VALUE=DATE:20270128", "RRULE:FREQ=MONTHLY;BYDAY=4TH", ""},
         {"monthly in a fifth week: first date as RDATE, then the fourth week",
-         reminder(day(1, 29, 2027), "MN"), "DTSTART;VALUE=DATE:20270226",
+         remind(day(1, 29, 2027)).kind("MN").note("note"), "DTSTART;VALUE=DATE:20270226",
          "RRULE:FREQ=MONTHLY;BYDAY=4FR", "RDATE;VALUE=DATE:20270129"},
-        {"monthly on the 31st", reminder(day(1, 31, 2027), "MN"), "DTSTART;VALUE=DATE:20270228",
-         "RRULE:FREQ=MONTHLY;BYDAY=4SU", "RDATE;VALUE=DATE:20270131"},
-        {"last Friday", reminder(day(1, 29, 2027), "FR"), "DTSTART;VALUE=DATE:20270129",
-         "RRULE:FREQ=MONTHLY;BYDAY=-1FR", ""},
-        {"last Sunday", reminder(day(1, 31, 2027), "SU"), "DTSTART;VALUE=DATE:20270131",
-         "RRULE:FREQ=MONTHLY;BYDAY=-1SU", ""},
-        {"last Friday dated on another day", reminder(day(1, 13, 2027), "FR"),
+        {"monthly on the 31st", remind(day(1, 31, 2027)).kind("MN").note("note"),
+         "DTSTART;VALUE=DATE:20270228", "RRULE:FREQ=MONTHLY;BYDAY=4SU",
+         "RDATE;VALUE=DATE:20270131"},
+        {"last Friday", remind(day(1, 29, 2027)).kind("FR").note("note"),
+         "DTSTART;VALUE=DATE:20270129", "RRULE:FREQ=MONTHLY;BYDAY=-1FR", ""},
+        {"last Sunday", remind(day(1, 31, 2027)).kind("SU").note("note"),
+         "DTSTART;VALUE=DATE:20270131", "RRULE:FREQ=MONTHLY;BYDAY=-1SU", ""},
+        {"last Friday dated on another day", remind(day(1, 13, 2027)).kind("FR").note("note"),
          "DTSTART;VALUE=DATE:20270129", "RRULE:FREQ=MONTHLY;BYDAY=-1FR",
          "RDATE;VALUE=DATE:20270113"},
-        {"a timed fifth week: RDATE at the same time", reminder(day(1, 29, 2027), "MN", "n", 570),
-         "DTSTART:20270226T093000", "RRULE:FREQ=MONTHLY;BYDAY=4FR", "RDATE:20270129T093000"},
-        {"a kind no rule knows ends as one time", reminder(day(1, 15, 2027), "XX"),
+        {"a timed fifth week: RDATE at the same time",
+         remind(day(1, 29, 2027)).kind("MN").at(570).note("n"), "DTSTART:20270226T093000",
+         "RRULE:FREQ=MONTHLY;BYDAY=4FR", "RDATE:20270129T093000"},
+        {"a kind no rule knows ends as one time", remind(day(1, 15, 2027)).kind("XX").note("note"),
          "DTSTART;VALUE=DATE:20270115", "", ""},
     };
     for (const auto& c : cases) {
@@ -132,7 +125,7 @@ TEST(EventRule, LibicalExpandsEachRuleIntoTheUpdatePassChainForEveryFirstDateOfA
     for (double date = first; date < first + 366; ++date) {
         for (const char* kind :
              {"MN", "YR", "WK", "BW", "SU", "MO", "TU", "WE", "TH", "FR", "SA"}) {
-            Reminder rem = reminder(date, kind);
+            Reminder rem = remind(date).kind(kind).note("note");
             if (std::string(kind) == "YR" && SER2DATE(date, DATEFMT_US).month != 2)
                 continue;  // a sample is enough
             const EventDates d = event_dates(rem, first);
@@ -177,7 +170,7 @@ TEST(EventTime, FloatingTimeOrAllDayAndTheAlarmMemoraRings) {
     };
     for (const auto& c : cases) {
         const std::string text =
-            calendar_of(reminder(day(1, 15, 2027), "OT", "n", c.minutes, c.warn), today);
+            calendar_of(remind(day(1, 15, 2027)).at(c.minutes).warn(c.warn).note("n"), today);
         EXPECT_EQ(line_of(text, "DTSTART"), c.dtstart) << c.minutes;
         EXPECT_EQ(line_of(text, "TRIGGER"), c.trigger) << c.minutes << " " << c.warn;
         EXPECT_EQ(line_of(text, "ACTION"), *c.trigger ? "ACTION:DISPLAY" : "") << c.warn;
@@ -191,7 +184,7 @@ TEST(EventTime, EveryStoredMinuteComesOutAsThatMinute) {
     // The file holds the single-precision fraction; its minute is INT(1440 f + 0.5).
     for (int minutes = 1; minutes < 1440; ++minutes) {
         const std::string text =
-            calendar_of(reminder(day(1, 15, 2027), "OT", "n", minutes), day(1, 1, 2027));
+            calendar_of(remind(day(1, 15, 2027)).at(minutes).note("n"), day(1, 1, 2027));
         char want[32];
         std::snprintf(want, sizeof want, "DTSTART:20270115T%02d%02d00", minutes / 60, minutes % 60);
         ASSERT_EQ(line_of(text, "DTSTART"), want);
@@ -209,7 +202,7 @@ TEST(EventText, SummaryAndDescriptionFromTheNotes) {
         {"Caf\x82 \xc4\xc4 5\x9c", "\x01", "", "Café ── 5£", "☺"},
     };
     for (const auto& c : cases) {
-        Reminder rem = reminder(day(1, 15, 2027), "OT", c.note1);
+        Reminder rem = remind(day(1, 15, 2027)).note(c.note1);
         rem.note2 = c.note2;
         rem.note3 = c.note3;
         const Parsed p = parse(calendar_of(rem, day(1, 1, 2027)));
@@ -220,7 +213,7 @@ TEST(EventText, SummaryAndDescriptionFromTheNotes) {
 }
 
 TEST(EventText, EscapesCommaSemicolonBackslashAndNewline) {
-    Reminder rem = reminder(day(1, 15, 2027), "OT", "a,b;c\\d *");
+    Reminder rem = remind(day(1, 15, 2027)).note("a,b;c\\d *");
     rem.note2 = "x";
     rem.note3 = "y,z";
     const std::string text = calendar_of(rem, day(1, 1, 2027));
@@ -236,7 +229,7 @@ TEST(EventText, LinesFoldAt75OctetsNeverInsideAUtf8Sequence) {
         for (char g : fills) {
             for (int prefix = 0; prefix < 44; ++prefix) {
                 // (Texts start and end with a letter: libical's reader trims blanks there.)
-                Reminder rem = reminder(day(1, 15, 2027), "OT", std::string(prefix + 1, 'x'));
+                Reminder rem = remind(day(1, 15, 2027)).note(std::string(prefix + 1, 'x'));
                 for (int i = 0; i < 40 - prefix / 2; ++i) rem.note1 += i % 2 ? f : g;
                 rem.note1 += 'x';
                 rem.note2 = "x" + std::string(prefix, g) + std::string(44 - prefix, f);
@@ -279,12 +272,12 @@ TEST(EventExport, CopiesEmptySlotsAndDeletedOneTimeRemindersAreLeftOut) {
     const double today = day(1, 1, 2027);
     ReminderBook book;
     ReminderTable& t = *book.table;
-    t[1] = reminder(day(1, 2, 2027), "WK", "live");
-    t[2] = reminder(day(12, 31, 2026), "WK", "copy", 600, 1015);
-    t[3] = reminder(day(12, 31, 2026), "OT", "copy without warning", 0, PASTMARK);
+    t[1] = remind(day(1, 2, 2027)).kind("WK").note("live");
+    t[2] = remind(day(12, 31, 2026)).kind("WK").at(600).warn(1015).note("copy");
+    t[3] = remind(day(12, 31, 2026)).warn(PASTMARK).note("copy without warning");
     t[4] = Reminder{};  // an empty slot
-    t[5] = reminder(day(1, 20, 2027), "OT", "deleted one time", 0, 0, "TD");
-    t[6] = reminder(day(1, 20, 2027), "OT", "one time");
+    t[5] = remind(day(1, 20, 2027)).status("TD").note("deleted one time");
+    t[6] = remind(day(1, 20, 2027)).note("one time");
     const auto events = reminder_events(t, 6, today, STAMP);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].slot, 1);
@@ -300,21 +293,22 @@ TEST(EventExport, ADeletedReminderStartsAtItsNextOccurrence) {
         Reminder rem;
         const char *dtstart, *rdate, *hidden;
     } cases[] = {
-        {"weekly, hidden on Monday 11th", reminder(day(1, 11, 2027), "WK", "n", 0, 0, "TD"),
-         "DTSTART;VALUE=DATE:20270118", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270111"},
-        {"weekly, hidden today", reminder(today, "WK", "n", 0, 0, "TD"),
+        {"weekly, hidden on Monday 11th",
+         remind(day(1, 11, 2027)).kind("WK").status("TD").note("n"), "DTSTART;VALUE=DATE:20270118",
+         "", "X-MEMORA-HIDDEN;VALUE=DATE:20270111"},
+        {"weekly, hidden today", remind(today).kind("WK").status("TD").note("n"),
          "DTSTART;VALUE=DATE:20270108", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270101"},
         {"weekly, its date passed before the pass ran",
-         reminder(day(12, 28, 2026), "WK", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20270104", "",
-         "X-MEMORA-HIDDEN;VALUE=DATE:20261228"},
+         remind(day(12, 28, 2026)).kind("WK").status("TD").note("n"), "DTSTART;VALUE=DATE:20270104",
+         "", "X-MEMORA-HIDDEN;VALUE=DATE:20261228"},
         {"monthly in a fifth week: the next is in the fourth",
-         reminder(day(1, 29, 2027), "MN", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20270226", "",
-         "X-MEMORA-HIDDEN;VALUE=DATE:20270129"},
-        {"last Friday", reminder(day(1, 29, 2027), "FR", "n", 0, 0, "TD"),
+         remind(day(1, 29, 2027)).kind("MN").status("TD").note("n"), "DTSTART;VALUE=DATE:20270226",
+         "", "X-MEMORA-HIDDEN;VALUE=DATE:20270129"},
+        {"last Friday", remind(day(1, 29, 2027)).kind("FR").status("TD").note("n"),
          "DTSTART;VALUE=DATE:20270226", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270129"},
-        {"annual", reminder(day(3, 7, 2027), "YR", "n", 0, 0, "TD"), "DTSTART;VALUE=DATE:20280307",
-         "", "X-MEMORA-HIDDEN;VALUE=DATE:20270307"},
-        {"not deleted: no hidden date", reminder(day(1, 11, 2027), "WK"),
+        {"annual", remind(day(3, 7, 2027)).kind("YR").status("TD").note("n"),
+         "DTSTART;VALUE=DATE:20280307", "", "X-MEMORA-HIDDEN;VALUE=DATE:20270307"},
+        {"not deleted: no hidden date", remind(day(1, 11, 2027)).kind("WK").note("note"),
          "DTSTART;VALUE=DATE:20270111", "", ""},
     };
     for (const auto& c : cases) {
@@ -331,17 +325,18 @@ ReminderBook uid_book() {
     ReminderBook book;
     ReminderTable& t = *book.table;
     int n = 0;
-    t[++n] = reminder(day(1, 15, 2027), "OT", "one time", 570, 10);
-    t[++n] = reminder(day(1, 4, 2027), "WK", "weekly");
-    t[++n] = reminder(day(1, 4, 2027), "WK", "weekly, deleted", 600, 5, "TD");
-    t[++n] = reminder(day(1, 9, 2027), "BW", "every two weeks", 720);
-    t[++n] = reminder(day(3, 7, 2027), "YR", "annual");
-    t[++n] = reminder(day(2, 29, 2028), "YR", "leap day");
-    t[++n] = reminder(day(1, 29, 2027), "MN", "fifth week", 60, 15);
-    t[++n] = reminder(day(1, 12, 2027), "MN", "second Tuesday");
-    t[++n] = reminder(day(1, 13, 2027), "FR", "last Friday, off the rule at first");
-    t[++n] = reminder(day(1, 6, 2027), "WK", "twin", 600);
-    t[++n] = reminder(day(1, 6, 2027), "WK", "twin", 600);
+    t[++n] = remind(day(1, 15, 2027)).at(570).warn(10).note("one time");
+    t[++n] = remind(day(1, 4, 2027)).kind("WK").note("weekly");
+    t[++n] =
+        remind(day(1, 4, 2027)).kind("WK").at(600).warn(5).status("TD").note("weekly, deleted");
+    t[++n] = remind(day(1, 9, 2027)).kind("BW").at(720).note("every two weeks");
+    t[++n] = remind(day(3, 7, 2027)).kind("YR").note("annual");
+    t[++n] = remind(day(2, 29, 2028)).kind("YR").note("leap day");
+    t[++n] = remind(day(1, 29, 2027)).kind("MN").at(60).warn(15).note("fifth week");
+    t[++n] = remind(day(1, 12, 2027)).kind("MN").note("second Tuesday");
+    t[++n] = remind(day(1, 13, 2027)).kind("FR").note("last Friday, off the rule at first");
+    t[++n] = remind(day(1, 6, 2027)).kind("WK").at(600).note("twin");
+    t[++n] = remind(day(1, 6, 2027)).kind("WK").at(600).note("twin");
     book.count = n;
     return book;
 }
@@ -379,7 +374,9 @@ TEST(EventUid, ARe_sortOrTemporaryDeleteChangesNoUidAndTwinsKeepTheirSuffix) {
 
     ReminderTable& t = *book.table;
     std::reverse(t.begin() + 1, t.begin() + book.count + 1);
-    for (const ExportedEvent& e : reminder_events(t, book.count, today, STAMP))
+    const std::vector<ExportedEvent> reversed = reminder_events(t, book.count, today, STAMP);
+    ASSERT_EQ(reversed.size(), by_uid.size());
+    for (const ExportedEvent& e : reversed)
         EXPECT_EQ(calendar_text(std::span<const ComponentPtr>(&e.event, 1)), by_uid[e.uid])
             << e.uid;
 
@@ -393,7 +390,7 @@ TEST(EventUid, ARe_sortOrTemporaryDeleteChangesNoUidAndTwinsKeepTheirSuffix) {
 }
 
 TEST(EventUid, DiffersWithKindTimeNotesAndTheDatesItFallsOn) {
-    const Reminder base = reminder(day(1, 12, 2027), "MN", "second Tuesday", 570);
+    const Reminder base = remind(day(1, 12, 2027)).kind("MN").at(570).note("second Tuesday");
     Reminder rem;
     std::vector<Reminder> variants;
     rem = base, rem.kind = "WK", variants.push_back(rem);
@@ -413,8 +410,8 @@ TEST(EventUid, DiffersWithKindTimeNotesAndTheDatesItFallsOn) {
     rem = base, rem.date = day(2, 9, 2027);  // second Tuesday of February
     EXPECT_EQ(reminder_uid(rem), reminder_uid(base));
     // A fifth week moves into the fourth and stays the same reminder.
-    EXPECT_EQ(reminder_uid(reminder(day(1, 29, 2027), "MN")),
-              reminder_uid(reminder(day(2, 26, 2027), "MN")));
+    EXPECT_EQ(reminder_uid(remind(day(1, 29, 2027)).kind("MN").note("note")),
+              reminder_uid(remind(day(2, 26, 2027)).kind("MN").note("note")));
     // Texts are hashed with their lengths: moving a letter between notes is a change.
     Reminder a = base, b = base;
     a.note1 = "ab", a.note2 = "c";

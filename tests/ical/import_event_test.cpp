@@ -9,6 +9,7 @@
 #include "model/calendar.h"
 #include "model/times.h"
 #include "tests/ical/import_support.h"
+#include "tests/support/reminders.h"
 
 namespace memora::ical {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using test::one_event;
 using test::serial;
 using test::TODAY;
+using testing::remind;
 
 class ImportEvent : public ::testing::Test {
   protected:
@@ -424,49 +426,31 @@ TEST_F(ImportEvent, AMultiDayEventSaysHowLongItLasts) {
 }
 
 // Export then import gives the same reminders, for every kind and each form of first date.
-Reminder reminder(const char* kind, double date, int minutes, int warning,
-                  std::string note1 = "Note", std::string note2 = "", std::string note3 = "",
-                  int timefmt = 12) {
-    Reminder r;
-    r.kind = kind;
-    r.date = date;
-    r.status = "ON";
-    if (minutes) {
-        r.timeFraction = static_cast<float>(minutes) / 1440.0f;
-        r.timeText = time_text(r.timeFraction, timefmt);
-    }
-    r.warnMinutes = static_cast<std::int16_t>(warning);
-    r.note1 = note2.empty() ? note1 : note1 + " *";
-    r.note2 = note2;
-    r.note3 = note3;
-    return r;
-}
-
 TEST_F(ImportEvent, ExportThenImportGivesTheSameReminders) {
     // clang-format off
     const std::vector<Reminder> table = {
-        reminder("OT", serial(1, 5, 2027), 570, 15, "Dentist", "Dr. Weiss", "Room 4"),
-        reminder("OT", TODAY, 0, 0, "Today, all day"),
-        reminder("YR", serial(6, 12, 2027), 0, 0, "Birthday Anna"),
-        reminder("YR", serial(2, 29, 2028), 480, 30, "Leap day"),
-        reminder("MN", serial(1, 5, 2027), 600, 0, "First Tuesday"),
-        reminder("MN", serial(1, 12, 2027), 0, 0, "Second Tuesday"),
-        reminder("MN", serial(1, 21, 2027), 1080, 999, "Third Thursday"),
-        reminder("MN", serial(1, 28, 2027), 0, 0, "Fourth Thursday"),
-        reminder("MN", serial(1, 29, 2027), 0, 0, "A fifth Friday"),
-        reminder("MN", serial(12, 31, 2026), 840, 5, "A fifth Thursday"),
-        reminder("BW", serial(12, 22, 2026), 720, 1, "Payday"),
-        reminder("WK", serial(12, 21, 2026), 1439, 0, "Late"),
-        reminder("SU", serial(12, 27, 2026), 0, 0, "Last Sunday"),
-        reminder("MO", serial(12, 28, 2026), 0, 0, "Last Monday"),
-        reminder("TU", serial(12, 29, 2026), 0, 0, "Last Tuesday"),
-        reminder("WE", serial(12, 30, 2026), 0, 0, "Last Wednesday"),
-        reminder("TH", serial(12, 31, 2026), 0, 0, "Last Thursday"),
-        reminder("FR", serial(12, 25, 2026), 0, 0, "Last Friday"),
-        reminder("SA", serial(12, 26, 2026), 1, 0, "Last Saturday"),
-        reminder("FR", serial(12, 22, 2026), 0, 0, "Last Friday, dated by hand"),
-        reminder("OT", serial(3, 1, 2027), 600, 0, "Caf\x82 \x9b\xe1 \x01\x1b\x7f", "\xb0\xb1\xb2", std::string(44, 'x')),
-        reminder("OT", serial(3, 2, 2027), 0, 0, std::string(40, 'y'), std::string(44, 'z')),
+        remind(serial(1, 5, 2027)).at_shown(570).warn(15).note("Dentist *", "Dr. Weiss", "Room 4"),
+        remind(TODAY).note("Today, all day"),
+        remind(serial(6, 12, 2027)).kind("YR").note("Birthday Anna"),
+        remind(serial(2, 29, 2028)).kind("YR").at_shown(480).warn(30).note("Leap day"),
+        remind(serial(1, 5, 2027)).kind("MN").at_shown(600).note("First Tuesday"),
+        remind(serial(1, 12, 2027)).kind("MN").note("Second Tuesday"),
+        remind(serial(1, 21, 2027)).kind("MN").at_shown(1080).warn(999).note("Third Thursday"),
+        remind(serial(1, 28, 2027)).kind("MN").note("Fourth Thursday"),
+        remind(serial(1, 29, 2027)).kind("MN").note("A fifth Friday"),
+        remind(serial(12, 31, 2026)).kind("MN").at_shown(840).warn(5).note("A fifth Thursday"),
+        remind(serial(12, 22, 2026)).kind("BW").at_shown(720).warn(1).note("Payday"),
+        remind(serial(12, 21, 2026)).kind("WK").at_shown(1439).note("Late"),
+        remind(serial(12, 27, 2026)).kind("SU").note("Last Sunday"),
+        remind(serial(12, 28, 2026)).kind("MO").note("Last Monday"),
+        remind(serial(12, 29, 2026)).kind("TU").note("Last Tuesday"),
+        remind(serial(12, 30, 2026)).kind("WE").note("Last Wednesday"),
+        remind(serial(12, 31, 2026)).kind("TH").note("Last Thursday"),
+        remind(serial(12, 25, 2026)).kind("FR").note("Last Friday"),
+        remind(serial(12, 26, 2026)).kind("SA").at_shown(1).note("Last Saturday"),
+        remind(serial(12, 22, 2026)).kind("FR").note("Last Friday, dated by hand"),
+        remind(serial(3, 1, 2027)).at_shown(600).note("Caf\x82 \x9b\xe1 \x01\x1b\x7f" + MOREMARK, "\xb0\xb1\xb2", std::string(44, 'x')),
+        remind(serial(3, 2, 2027)).note(std::string(40, 'y') + MOREMARK, std::string(44, 'z')),
     };
     // clang-format on
     for (int timefmt : {12, 24}) {

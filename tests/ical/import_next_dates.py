@@ -79,7 +79,11 @@ def check_next(path, today):
         if m:
             seen[m.group(1)] = None
     bad = 0
-    for title, event in events(path).items():
+    checked = events(path)
+    if not checked:
+        print(f"{path}: no events to check")
+        return 1
+    for title, event in checked.items():
         rs, timed = occurrences(event)
         nxt = rs.after(today, inc=True)
         want = None if nxt is None else (short_date(nxt), time_text(nxt) if timed else "")
@@ -101,7 +105,12 @@ def check_series(path, today, days, titles):
         listed.setdefault(title, []).append(day.date())
     bad = 0
     end = today + dt.timedelta(days=days)
-    for title, event in events(path).items():
+    in_file = events(path)
+    for title in titles:
+        if title not in in_file:
+            print(f"{title}: no such event in {path}")
+            bad += 1
+    for title, event in in_file.items():
         if title not in titles:
             continue
         rs, _ = occurrences(event)
@@ -200,6 +209,9 @@ def check_exact(path, today, days, import_path, agenda_path):
     cal = icalendar.Calendar.from_ical(data)
     events = [c for c in cal.walk() if c.name in ("VEVENT", "VTODO")]
     bad = 0
+    if not events:
+        print(f"{path}: no events to check")
+        return 1
     if len(events) != len(verdicts):
         print(f"{path}: {len(events)} events, {len(verdicts)} import lines")
         return 1

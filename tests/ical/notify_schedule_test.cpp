@@ -6,30 +6,19 @@
 
 #include "model/calendar.h"
 #include "notify/schedule.h"
+#include "tests/support/reminders.h"
 
 namespace memora::ical {
 namespace {
 
-// A reminder as memora's add dialogue stores it: the fraction from whole minutes.
-Reminder timed(double date, int minutes, const char* text, int warn, const char* note,
-               const char* kind = "OT", const char* status = "ON") {
-    Reminder r;
-    r.date = date;
-    r.timeFraction = static_cast<float>(minutes) / 1440.0f;
-    r.timeText = text;
-    r.warnMinutes = static_cast<std::int16_t>(warn);
-    r.kind = kind;
-    r.status = status;
-    r.note1 = note;
-    return r;
-}
+using testing::remind;
 
 TEST(AlarmMinute, IsTheTimeLessTheWarningForEveryMinuteOfTheDay) {
     // 1440 * a single-precision fraction falls just short of the whole minute for many
     // times of day; the rule's 0.1 must carry every one of them back before INT cuts.
     for (int warn : {1, 15, 90, 999}) {
         for (int minutes = 0; minutes < MINUTES_PER_DAY; ++minutes) {
-            const Reminder r = timed(1, minutes, "x", warn, "n");
+            const Reminder r = remind(1).at(minutes, "x").warn(warn).note("n");
             const int want = minutes - warn >= 0 ? minutes - warn : -1;
             ASSERT_EQ(alarm_minute(r), want) << minutes << " minutes, warning " << warn;
         }
@@ -41,20 +30,29 @@ TEST(DayAlarms, RingsWhatMemorasScreenWouldRingToday) {
     const double last_week = today - 7;
     auto table = std::make_unique<ReminderTable>();
     const Reminder rows[] = {
-        timed(today, 9 * 60 + 45, "9:45A", 15, "Dentist"),                       // 9:30
-        timed(today, 10 * 60, "10:00A", 0, "No warning"),                        // never
-        timed(today, 11 * 60, "11:00A", 10, "Hidden", "OT", "TD"),               // never
-        timed(today, 12 * 60, "12:00P", PASTMARK + 10, "A copy"),                // never
-        timed(today + 1, 9 * 60, "9:00A", 5, "Tomorrow"),                        // not today
-        timed(today, 14 * 60, "2:00P", 30, "Call Ann"),                          // 13:30
-        timed(today, 13 * 60 + 45, "1:45P", 15, "Call Bob"),                     // 13:30 as well
-        timed(today, 10, "12:10A", 15, "Before midnight"),                       // never comes
-        timed(last_week, 8 * 60, "8:00A", 5, "Weekly, not moved on yet", "WK"),  // 7:55
-        timed(last_week, 8 * 60 + 30, "8:30A", 5, "Weekly, deleted last week", "WK", "TD"),
-        timed(last_week, 9 * 60, "9:00A", 5, "Bi-weekly, next week", "BW"),
-        timed(today - 2, 9 * 60, "9:00A", 5, "One time, passed"),
-        timed(today, 16 * 60, "16:00", 1, "Caf\x82 with Eve   "),  // 15:59
-        timed(today, 0, "", 5, "A warning without a time"),        // never
+        remind(today).at(9 * 60 + 45, "9:45A").warn(15).note("Dentist"),           // 9:30
+        remind(today).at(10 * 60, "10:00A").note("No warning"),                    // never
+        remind(today).at(11 * 60, "11:00A").warn(10).status("TD").note("Hidden"),  // never
+        remind(today).at(12 * 60, "12:00P").warn(PASTMARK + 10).note("A copy"),    // never
+        remind(today + 1).at(9 * 60, "9:00A").warn(5).note("Tomorrow"),            // not today
+        remind(today).at(14 * 60, "2:00P").warn(30).note("Call Ann"),              // 13:30
+        remind(today).at(13 * 60 + 45, "1:45P").warn(15).note("Call Bob"),         // 13:30 as well
+        remind(today).at(10, "12:10A").warn(15).note("Before midnight"),           // never comes
+        remind(last_week)
+            .kind("WK")
+            .at(8 * 60, "8:00A")
+            .warn(5)
+            .note("Weekly, not moved on yet"),  // 7:55
+        remind(last_week)
+            .kind("WK")
+            .at(8 * 60 + 30, "8:30A")
+            .warn(5)
+            .status("TD")
+            .note("Weekly, deleted last week"),
+        remind(last_week).kind("BW").at(9 * 60, "9:00A").warn(5).note("Bi-weekly, next week"),
+        remind(today - 2).at(9 * 60, "9:00A").warn(5).note("One time, passed"),
+        remind(today).at(16 * 60, "16:00").warn(1).note("Caf\x82 with Eve   "),  // 15:59
+        remind(today).at(0).warn(5).note("A warning without a time"),            // never
     };
     int count = 0;
     for (const Reminder& r : rows) (*table)[++count] = r;
@@ -76,9 +74,10 @@ TEST(DayAlarms, RingsWhatMemorasScreenWouldRingToday) {
 TEST(DayAlarms, TwinsRingOnceEachAndKeepApartByOrdinal) {
     const double day = DATE2SER(3, 1, 2027);
     auto table = std::make_unique<ReminderTable>();
-    (*table)[1] = timed(day, 600, "10:00A", 10, "Same");
-    (*table)[2] = timed(day, 595, "9:55A", 5, "Other");  // same minute between the twins
-    (*table)[3] = timed(day, 600, "10:00A", 10, "Same");
+    (*table)[1] = remind(day).at(600, "10:00A").warn(10).note("Same");
+    (*table)[2] =
+        remind(day).at(595, "9:55A").warn(5).note("Other");  // same minute between the twins
+    (*table)[3] = remind(day).at(600, "10:00A").warn(10).note("Same");
     const auto alarms = day_alarms(*table, 3, day);
     ASSERT_EQ(alarms.size(), 3u);
     EXPECT_EQ(alarms[0].ordinal, 0);

@@ -12,6 +12,7 @@
 #include "model/calendar.h"
 #include "notify/source.h"
 #include "tests/ical/temp_dir.h"
+#include "tests/support/reminders.h"
 
 namespace memora::ical {
 namespace {
@@ -21,14 +22,7 @@ namespace fs = std::filesystem;
 // A reminder file of one timed reminder with this note, as memora writes it.
 std::string file_with(const std::string& note) {
     ReminderTable table;
-    Reminder& r = table[1];
-    r.date = DATE2SER(12, 28, 2026);
-    r.timeFraction = 600.0f / 1440.0f;
-    r.timeText = "10:00A";
-    r.warnMinutes = 5;
-    r.kind = "OT";
-    r.status = "ON";
-    r.note1 = note;
+    table[1] = testing::remind(DATE2SER(12, 28, 2026)).at(10 * 60, "10:00A").warn(5).note(note);
     return format_reminder_file(table, 1);
 }
 
@@ -88,13 +82,13 @@ TEST(ReminderSource, AFaultIsReportedOnceAndTheLastTableStays) {
     ReminderSource source(in(d));
     ASSERT_TRUE(source.refresh());
 
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     write_by_rename(file, file_with("Damaged").substr(0, 20));  // ends inside a record
     EXPECT_FALSE(source.refresh());
     fs::remove(file);
     EXPECT_FALSE(source.refresh());
     EXPECT_FALSE(source.refresh());
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "memora-ical: cannot read Personal.Dat: run-time error 62 (INPUT PAST END)\n");
     EXPECT_EQ(note_of(source), "Good");
     EXPECT_FALSE(source.readable());
@@ -103,10 +97,10 @@ TEST(ReminderSource, AFaultIsReportedOnceAndTheLastTableStays) {
     write_in_place(file, file_with("Back"));
     EXPECT_TRUE(source.refresh());
     EXPECT_EQ(note_of(source), "Back");
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     fs::remove(file);
     EXPECT_FALSE(source.refresh());
-    err = testing::internal::GetCapturedStderr();
+    err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("memora-ical: cannot read Personal.Dat: run-time error 53", 0), 0u) << err;
 }
 
@@ -135,10 +129,10 @@ TEST(ReminderSource, ASwitchToAnUnreadableFileDropsTheOtherFilesReminders) {
     write_in_place(d.path / "Personal.Dat", file_with("Personal"));
     ReminderSource source(in(d));
     ASSERT_TRUE(source.refresh());
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     write_by_rename(d.path / "ActFile.Dat", active_file_bytes("Misc.Dat", 2));  // no Misc.Dat
     EXPECT_FALSE(source.refresh());
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(source.book().count, 0);
 }
 

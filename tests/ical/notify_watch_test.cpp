@@ -15,6 +15,7 @@
 #include "model/reminder_file.h"
 #include "notify/watch.h"
 #include "tests/ical/temp_dir.h"
+#include "tests/support/reminders.h"
 
 namespace memora::ical {
 namespace {
@@ -107,15 +108,10 @@ void write_day(const fs::path& dir, int month, int day, int year,
     for (const std::string& at : alarm_minutes) {
         const int minute =
             std::stoi(at.substr(0, at.find(':'))) * 60 + std::stoi(at.substr(at.find(':') + 1)) + 1;
-        Reminder& r = (*table)[++count];
-        r.date = DATE2SER(month, day, year);
-        r.timeFraction = static_cast<float>(minute / 1440.0);
-        r.timeText = std::to_string(minute / 60) + ":" + (minute % 60 < 10 ? "0" : "") +
-                     std::to_string(minute % 60);
-        r.warnMinutes = 1;
-        r.kind = "OT";
-        r.status = "ON";
-        r.note1 = "at " + at;
+        const std::string text = std::to_string(minute / 60) + ":" + (minute % 60 < 10 ? "0" : "") +
+                                 std::to_string(minute % 60);
+        (*table)[++count] =
+            testing::remind(DATE2SER(month, day, year)).at(minute, text).warn(1).note("at " + at);
     }
     std::ofstream(dir / "Personal.Dat", std::ios::binary) << format_reminder_file(*table, count);
 }

@@ -63,6 +63,14 @@ Read read(const std::string& text) {
     return r;
 }
 
+std::size_t vevents_in(const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = text.find("BEGIN:VEVENT", at + 1))
+        ++n;
+    return n;
+}
+
 TEST(Series, TheOccurrenceThatComesNextIsHeld) {
     // Today is Sunday 20 December 2026; the series' next date is Wednesday the 23rd.
     const struct {
@@ -97,7 +105,7 @@ TEST(Series, TheOccurrenceThatComesNextIsHeld) {
     };
     for (const auto& c : cases) {
         const Read r = read(c.text);
-        ASSERT_FALSE(r.events.empty()) << c.name;
+        ASSERT_EQ(r.events.size(), vevents_in(c.text)) << c.name;
         const EventImport& series = r.events[0];
         EXPECT_EQ(series.how, ImportHow::NextOccurrence) << c.name;
         EXPECT_EQ(series.rem.kind, "OT") << c.name;

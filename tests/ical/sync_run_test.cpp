@@ -27,29 +27,16 @@
 #include "sync/run.h"
 #include "sync/vdir.h"
 #include "tests/ical/temp_dir.h"
+#include "tests/support/reminders.h"
 
 namespace memora::ical {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::remind;
 
 const double MONDAY = DATE2SER(12, 28, 2026);
 constexpr std::time_t STAMP = 1798444800;  // any fixed time
-
-Reminder rem(double date, const std::string& kind, const std::string& note1, int minute = -1,
-             int warn = 0, const std::string& status = "ON") {
-    Reminder r;
-    r.date = date;
-    r.kind = kind;
-    r.status = status;
-    r.note1 = note1;
-    r.warnMinutes = static_cast<std::int16_t>(warn);
-    if (minute >= 0) {
-        r.timeFraction = static_cast<float>(minute) / 1440.0f;
-        r.timeText = time_text(r.timeFraction, 12);
-    }
-    return r;
-}
 
 class SyncRun : public ::testing::Test {
   protected:
@@ -121,6 +108,13 @@ class SyncRun : public ::testing::Test {
         mirror(vdir_of(machine), vdir());
         return r;
     }
+    // Removes the machine's sync state, as if it had been lost; the number of files removed.
+    int remove_state_files(const std::string& machine) {
+        int removed = 0;
+        for (const auto& f : fs::directory_iterator(dir(machine)))
+            if (f.path().extension() == ".state") removed += fs::remove(f.path());
+        return removed;
+    }
     // Every vdir file with its etag, and the data directory's files with theirs.
     std::map<std::string, std::string> disk() {
         std::map<std::string, std::string> out;
@@ -144,16 +138,16 @@ class SyncRun : public ::testing::Test {
 
 std::vector<Reminder> every_kind() {
     return {
-        rem(MONDAY, "OT", "Dentist *", 9 * 60 + 30, 15),
-        rem(MONDAY + 1, "WK", "Weekly review"),
-        rem(MONDAY + 2, "BW", "Payroll", 14 * 60),
-        rem(MONDAY, "MN", "Board, fourth Monday", 12 * 60 + 30, 5),
-        rem(MONDAY + 1, "MN", "Fifth week Tuesday"),
-        rem(MONDAY + 3, "TH", "Last Thursday"),
-        rem(MONDAY, "FR", "Last Friday, dated off the rule"),
-        rem(DATE2SER(2, 29, 2028), "YR", "Leap day", 7 * 60 + 15),
-        rem(MONDAY + 1, "OT", "Hidden one-time", -1, 0, "TD"),
-        rem(MONDAY + 8, "WK", "Hidden weekly", 8 * 60, 10, "TD"),
+        remind(MONDAY).at_shown(9 * 60 + 30).warn(15).note("Dentist *"),
+        remind(MONDAY + 1).kind("WK").note("Weekly review"),
+        remind(MONDAY + 2).kind("BW").at_shown(14 * 60).note("Payroll"),
+        remind(MONDAY).kind("MN").at_shown(12 * 60 + 30).warn(5).note("Board, fourth Monday"),
+        remind(MONDAY + 1).kind("MN").note("Fifth week Tuesday"),
+        remind(MONDAY + 3).kind("TH").note("Last Thursday"),
+        remind(MONDAY).kind("FR").note("Last Friday, dated off the rule"),
+        remind(DATE2SER(2, 29, 2028)).kind("YR").at_shown(7 * 60 + 15).note("Leap day"),
+        remind(MONDAY + 1).status("TD").note("Hidden one-time"),
+        remind(MONDAY + 8).kind("WK").at_shown(8 * 60).warn(10).status("TD").note("Hidden weekly"),
     };
 }
 
@@ -189,6 +183,7 @@ TEST_F(SyncRun, UpdatePassesWriteNothingAnywhere) {
             save_reminder_book(files, "Personal.Dat", b);
         }
         const auto vdir_before = Vdir(vdir()).list();
+        ASSERT_EQ(vdir_before.size(), every_kind().size());
         EXPECT_TRUE(wrote_nothing(sync("A", MONDAY + day)));
         EXPECT_TRUE(wrote_nothing(sync("B", MONDAY + day)));
         const auto vdir_after = Vdir(vdir()).list();
@@ -200,8 +195,8 @@ TEST_F(SyncRun, UpdatePassesWriteNothingAnywhere) {
 }
 
 TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
-    put("A", {rem(MONDAY + 3, "WK", "Gym"), rem(MONDAY + 4, "OT", "Call Bob"),
-              rem(MONDAY + 5, "OT", "Dinner")});
+    put("A", {remind(MONDAY + 3).kind("WK").note("Gym"), remind(MONDAY + 4).note("Call Bob"),
+              remind(MONDAY + 5).note("Dinner")});
     sync("A");
     sync("B");
     auto href_of = [&](const std::string& summary) {
@@ -213,8 +208,9 @@ TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
     };
     const std::string call = href_of("Call Bob");
     // On A: a note changed, one erased, one temporarily deleted, one added.
-    put("A", {rem(MONDAY + 3, "WK", "Gym", -1, 0, "TD"), rem(MONDAY + 4, "OT", "Call Bob at 5"),
-              rem(MONDAY + 6, "YR", "Anniversary")});
+    put("A", {remind(MONDAY + 3).kind("WK").status("TD").note("Gym"),
+              remind(MONDAY + 4).note("Call Bob at 5"),
+              remind(MONDAY + 6).kind("YR").note("Anniversary")});
     sync("A");
     sync("B");
     EXPECT_EQ(notes("B"), (std::vector<std::string>{"Anniversary/0", "Call Bob at 5/0", "Gym/0"}));
@@ -231,22 +227,23 @@ TEST_F(SyncRun, AddChangeEraseAndTemporaryDeleteReachTheOtherMachine) {
     put("B", b);
     sync("B");
     sync("A");
+    EXPECT_EQ(notes("A"), (std::vector<std::string>{"Anniversary/0", "Call Bob at 5/0", "Gym/0"}));
     for (const Reminder& r : live("A")) {
         EXPECT_EQ(r.status, "ON") << r.note1;
     }
 }
 
 TEST_F(SyncRun, AConflictKeepsBothVersionsOnBothMachines) {
-    put("A",
-        {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 5), rem(MONDAY + 4, "OT", "Review", 9 * 60)});
+    put("A", {remind(MONDAY + 3).at_shown(10 * 60).warn(5).note("Budget"),
+              remind(MONDAY + 4).at_shown(9 * 60).note("Review")});
     sync("A");
     sync("B");
     // The same reminders changed on both machines before either syncs: one by its warning,
     // one by its note.
-    put("A",
-        {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 30), rem(MONDAY + 4, "OT", "Review A", 9 * 60)});
-    put("B",
-        {rem(MONDAY + 3, "OT", "Budget", 10 * 60, 60), rem(MONDAY + 4, "OT", "Review B", 9 * 60)});
+    put("A", {remind(MONDAY + 3).at_shown(10 * 60).warn(30).note("Budget"),
+              remind(MONDAY + 4).at_shown(9 * 60).note("Review A")});
+    put("B", {remind(MONDAY + 3).at_shown(10 * 60).warn(60).note("Budget"),
+              remind(MONDAY + 4).at_shown(9 * 60).note("Review B")});
     sync("A");
     sync("B");
     sync("A");
@@ -297,7 +294,7 @@ TEST_F(SyncRun, AnOccurrenceHeldFromASeriesChangesInTheSeries) {
            "UID:standup-1\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261201T091500\r\n"
            "DTEND:20261201T093000\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Standup\r\n"
            "LOCATION:Room 2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-    put("A", {rem(MONDAY + 5, "OT", "Other")});
+    put("A", {remind(MONDAY + 5).note("Other")});
     sync("A");
     sync("B");
     auto standups = [&](const std::string& m) {
@@ -537,13 +534,12 @@ TEST_F(SyncRun, AChangeInMemoraRewritesOnlyWhatChanged) {
 // in a normal form (a warning without a time, which cannot ring; note 1 without the
 // marker that note 2 calls for), and writes nothing.
 TEST_F(SyncRun, ALostStateIsRebuiltFromTheContents) {
-    Reminder no_marker = rem(MONDAY + 2, "OT", "Plans");
+    Reminder no_marker = remind(MONDAY + 2).note("Plans");
     no_marker.note2 = "more";
-    put("A", {rem(MONDAY + 1, "WK", "Untimed, warned", -1, 30), no_marker,
-              rem(MONDAY + 3, "YR", "Timed", 8 * 60, 10)});
+    put("A", {remind(MONDAY + 1).kind("WK").warn(30).note("Untimed, warned"), no_marker,
+              remind(MONDAY + 3).kind("YR").at_shown(8 * 60).warn(10).note("Timed")});
     EXPECT_EQ(sync("A").written, 3);
-    for (const auto& f : fs::directory_iterator(dir("A")))
-        if (f.path().extension() == ".state") fs::remove(f.path());
+    ASSERT_EQ(remove_state_files("A"), 1);
     const auto before = Vdir(vdir()).list();
     const SyncReport again = sync("A");
     EXPECT_TRUE(wrote_nothing(again));
@@ -565,8 +561,9 @@ std::string failure_of(const std::function<void()>& f) {
 // gone is an ordinary erase. The last reminder erased through the vdir leaves the file
 // as memora's own erase does: one blank record, not an empty file.
 TEST_F(SyncRun, AnEmptiedSideIsRefusedUnlessForced) {
-    const std::vector<Reminder> three = {rem(MONDAY + 1, "OT", "One"), rem(MONDAY + 2, "WK", "Two"),
-                                         rem(MONDAY + 3, "OT", "Three")};
+    const std::vector<Reminder> three = {remind(MONDAY + 1).note("One"),
+                                         remind(MONDAY + 2).kind("WK").note("Two"),
+                                         remind(MONDAY + 3).note("Three")};
     put("A", three);
     sync("A");
     sync("B");
@@ -617,11 +614,12 @@ TEST_F(SyncRun, AnEmptiedSideIsRefusedUnlessForced) {
 // active file switched, another data directory, or a lost state file changes nothing, and
 // the refusal says which file the vdir belongs to and how to go on.
 TEST_F(SyncRun, AVdirBelongsToOneReminderFileOfOneDataDirectory) {
-    put("A", {rem(MONDAY + 1, "OT", "Personal one"), rem(MONDAY + 2, "WK", "Personal two")});
+    put("A", {remind(MONDAY + 1).note("Personal one"),
+              remind(MONDAY + 2).kind("WK").note("Personal two")});
     sync("A");
     platform::Files files(dir("A"));
     ReminderBook business;
-    (*business.table)[++business.count] = rem(MONDAY + 3, "OT", "Business one");
+    (*business.table)[++business.count] = remind(MONDAY + 3).note("Business one");
     save_reminder_book(files, "Business.Dat", business);
     write_active_file(files, "Business.Dat", 1);  // Alt-M, S, Business in memora
     const auto before = disk();
@@ -640,12 +638,11 @@ TEST_F(SyncRun, AVdirBelongsToOneReminderFileOfOneDataDirectory) {
         DataDir data(personal);
         EXPECT_TRUE(wrote_nothing(run_sync(data, vdir_of("A"), MONDAY, STAMP)));
     }
-    for (const auto& f : fs::directory_iterator(dir("A")))
-        if (f.path().extension() == ".state") fs::remove(f.path());
+    ASSERT_EQ(remove_state_files("A"), 1);
     EXPECT_NE(failure_of([&] { sync("A"); }).find("belongs to Personal.Dat"), std::string::npos);
 
     // Another data directory with A's vdir.
-    put("B", {rem(MONDAY + 4, "OT", "B's own")});
+    put("B", {remind(MONDAY + 4).note("B's own")});
     const std::string elsewhere = failure_of([&] {
         CommonOptions b;
         b.dir = dir("B");
@@ -673,7 +670,7 @@ TEST_F(SyncRun, AVdirBelongsToOneReminderFileOfOneDataDirectory) {
 // A vdir synced before pairings were recorded: the state of the file it was synced with
 // says where it belongs.
 TEST_F(SyncRun, AVdirSyncedWithoutAPairingBelongsToTheFileWithItsState) {
-    put("A", {rem(MONDAY + 1, "OT", "Personal one")});
+    put("A", {remind(MONDAY + 1).note("Personal one")});
     sync("A");
     fs::remove(vdir_of("A") / PAIRING_FILE);
     platform::Files files(dir("A"));
@@ -687,11 +684,11 @@ TEST_F(SyncRun, AVdirSyncedWithoutAPairingBelongsToTheFileWithItsState) {
 // memora holds 600 reminders: items that do not fit wait in the vdir, are offered again
 // at each sync without being doubled, and come in once there is room.
 TEST_F(SyncRun, ItemsWaitInTheVdirWhileTheFileIsFull) {
-    put("A", {rem(MONDAY + 1, "OT", "One"), rem(MONDAY + 2, "OT", "Two"),
-              rem(MONDAY + 3, "OT", "Three")});
+    put("A", {remind(MONDAY + 1).note("One"), remind(MONDAY + 2).note("Two"),
+              remind(MONDAY + 3).note("Three")});
     sync("A");
     std::vector<Reminder> full;
-    for (int i = 0; i < MAXSLOTS - 1; ++i) full.push_back(rem(MONDAY + 10 + i, "OT", "Full"));
+    for (int i = 0; i < MAXSLOTS - 1; ++i) full.push_back(remind(MONDAY + 10 + i).note("Full"));
     put("B", full);
     const SyncReport first = sync("B");
     EXPECT_EQ(first.added, 1);
@@ -717,7 +714,7 @@ TEST_F(SyncRun, ItemsWaitInTheVdirWhileTheFileIsFull) {
 }
 
 TEST_F(SyncRun, RefusesWhileMemoraRunsAndNeverWritesOverADamagedFile) {
-    put("A", {rem(MONDAY + 3, "OT", "Gym")});
+    put("A", {remind(MONDAY + 3).note("Gym")});
     {
         platform::RunLock lock(dir("A"));
         try {

@@ -95,8 +95,12 @@ for kind in rem cfg act; do
     rel_check "$kind: durable order (got:$order)" \
         test "$order" = " create write fsync close rename diropen dirfsync dirclose"
 
+    # A save that is found to make none of these calls would leave nothing to check.
+    missing=""
     for sc in "${SYSCALLS[@]}"; do
-        for n in $(calls_in_save "$trace" "$sc"); do
+        calls=$(calls_in_save "$trace" "$sc")
+        [ -n "$calls" ] || [ "$sc" = unlink ] || missing="$missing $sc"
+        for n in $calls; do
             # SIGKILL at this call.
             reset "$kind" "$dir"
             # In the background: the shell reports no "Killed" for it.
@@ -137,6 +141,8 @@ for kind in rem cfg act; do
             done
         done
     done
+    rel_check "$kind: every openat, write, fsync, close and rename is a point${missing:+ (none at:$missing)}" \
+        test -z "$missing"
 done
 
 rel_check "every injected point is old-or-new with the right number ($points points)" test "$bad" -eq 0

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/reminders.h"
+
 namespace memora::testing {
 
-// Serials of the days the tests use; "today" is Thursday 7 March 1996.
-inline constexpr double MAR7_96 = 35130;
-
 struct Rec {
-    double date = MAR7_96;
+    double date = THU_7_MAR_96;
     std::string fraction = "0";  // the time fraction as the file writes it: ".375"
     std::string timeText;
     int warn = 0;
