@@ -1,15 +1,19 @@
 // Writes the files shipped in the distribution folder: "ActFile.Dat" naming Personal.Dat,
 // and "Demo.Dat" with a few sample reminders of every kind, dated from today.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
 #include "model/active_file.h"
+#include "model/reminder.h"
 #include "model/reminder_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
