@@ -4,6 +4,7 @@
 // Run: build/bench/memora_store_bench (a release build).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
+#include "model/reminder.h"
 #include "platform/script/script_platform.h"
 
 namespace {

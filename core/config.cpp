@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "core/run.h"
 #include "model/config_file.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 
 namespace memora {
 

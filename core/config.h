@@ -1,10 +1,11 @@
 // The eight settings and "Memora.CFG": their defaults, reading, writing, and start-up's
 // reading with its trap (a file that cannot be read is replaced by the defaults).
 #pragma once
-#include "core/run.h"
 #include "model/config_file.h"
 
 namespace memora {
+
+struct Run;
 
 void CFGDEFAULTS(Run& r, ConfigBuffer& buffer);
 // Reads "Memora.CFG" into the buffer; throws RuntimeError when it cannot (missing file,

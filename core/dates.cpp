@@ -1,7 +1,11 @@
 // The date error box, typed dates and today.
 #include "core/dates.h"
 
+#include <optional>
+
 #include "core/run.h"
+#include "model/reminder.h"
+#include "platform/platform.h"
 #include "screen/windows.h"
 
 namespace memora {

@@ -2,6 +2,7 @@
 // information box.
 #include "core/error_report.h"
 
+#include "core/run.h"
 #include "screen/infobox.h"
 
 namespace memora {

@@ -2,10 +2,11 @@
 #pragma once
 #include <string>
 
-#include "core/run.h"
 #include "model/error_texts.h"
 
 namespace memora {
+
+struct Run;
 
 void ERRREPORT(Run& r, int number);
 

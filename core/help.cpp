@@ -1,7 +1,11 @@
 // The help screen (Alt-H on the main screen).
+#include <string>
+
 #include "core/main_cycle.h"
+#include "core/run.h"
 #include "core/store.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/windows.h"
 
 namespace memora {

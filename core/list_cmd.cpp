@@ -1,11 +1,15 @@
 // The List command: every current reminder, temporarily deleted ones included, 19 to a
 // page, paged with Down and Up.
 #include <algorithm>
+#include <string>
 
-#include "core/dates.h"
 #include "core/main_screen.h"
+#include "core/run.h"
 #include "core/update.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/editors.h"
 
 namespace memora {

@@ -1,18 +1,26 @@
 // The main cycle, the main screen's key wait, the main-menu dispatch and Quit.
 #include "core/main_cycle.h"
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "core/dates.h"
 #include "core/error_report.h"
 #include "core/main_screen.h"
 #include "core/reconfig.h"
 #include "core/report.h"
+#include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
 #include "editing/add.h"
 #include "editing/delete_erase.h"
 #include "editing/display_edit.h"
+#include "model/reminder.h"
+#include "platform/cells.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/editors.h"
 #include "screen/menus.h"
 

@@ -2,9 +2,9 @@
 // dispatch, the help screen, "Select Reminder File" and Quit.
 #pragma once
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 // Runs REDRAWMAIN for ever, catching every way out of a command (RedrawMain, and
 // RuntimeError through the general trap); ends only by throwing EndProgram.

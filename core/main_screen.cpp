@@ -3,12 +3,19 @@
 #include "core/main_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/main_cycle.h"
+#include "core/run.h"
 #include "editing/delete_erase.h"
 #include "editing/display_edit.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/menus.h"
 
 namespace memora {

@@ -2,9 +2,9 @@
 // clock and alarm, paging, the click action, and the List command.
 #pragma once
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 void MAINFRAME(Run& r);
 void MAINLIST(Run& r);

@@ -5,11 +5,16 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "core/config.h"
 #include "core/main_screen.h"
+#include "core/run.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/windows.h"
 
 namespace memora {

@@ -3,9 +3,9 @@
 // in place; End on any screen writes the settings with CFGWRITE.
 #pragma once
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 // Walks the screens until Esc or End; ends by throwing RedrawMain (or the RuntimeError of
 // a failed write), never by returning.

@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "core/dates.h"
+#include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 
 namespace memora {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 // The report's bytes for the table as it stands (no update pass).
 std::string report_bytes(Run& r);

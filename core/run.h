@@ -1,14 +1,16 @@
 // One run of memora: the program-run state every procedure works on. main builds one;
 // every test builds a fresh one. Each part of the program keeps its own state in its own
-// struct below.
+// struct below. Headers that only pass a Run along declare `struct Run;`; a file includes
+// this one when it uses Run's members.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/dates.h"
+#include "model/calendar.h"
 #include "model/reminder.h"
+#include "platform/platform.h"
 #include "screen/toolkit.h"
 
 namespace memora {

@@ -1,14 +1,20 @@
 // "Select Reminder File": switches the active reminder file, but only to a file that
 // loads. A missing one is offered the new-start box; the reminders of the file in use are
 // never saved under another file's name.
+#include <array>
 #include <memory>
+#include <string>
 
 #include "core/error_report.h"
 #include "core/main_cycle.h"
+#include "core/run.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "screen/menus.h"
 
 namespace memora {

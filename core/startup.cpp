@@ -1,12 +1,18 @@
 // Start-up, in its order, with the first-load trap and the configuration trap.
 #include "core/startup.h"
 
+#include <string>
+
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/main_cycle.h"
+#include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "screen/windows.h"
 
 namespace memora {

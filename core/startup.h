@@ -3,9 +3,9 @@
 // second memora in the same directory is main's (platform/run_lock.h), taken before this.
 #pragma once
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 // The whole program run; ends by throwing EndProgram (error 0 for a normal end, else the
 // number of the failure that ended it, with r.store.endReason saying what failed).

@@ -3,12 +3,17 @@
 #include "core/store.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "core/run.h"
 #include "editing/add.h"
 #include "model/active_file.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/files.h"
 #include "screen/windows.h"
 
 namespace memora {

@@ -11,12 +11,13 @@
 #pragma once
 #include <string>
 
-#include "core/run.h"
 #include "model/numbers.h"
 #include "model/reminder_file.h"
 #include "platform/platform.h"
 
 namespace memora {
+
+struct Run;
 
 void LOADREMS(Run& r);
 void SAVEREMS(Run& r);

@@ -1,9 +1,17 @@
 // The main screen's top line: the shade border round the screen edge, today's date, the
 // running clock and the alarm check, one idle step at a time.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/main_screen.h"
+#include "core/run.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
+#include "platform/platform.h"
 
 namespace memora {
 

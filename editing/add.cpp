@@ -4,14 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/dates.h"
+#include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
 #include "editing/date_entry.h"
 #include "editing/time_entry.h"
+#include "model/calendar.h"
 #include "model/kinds.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 #include "screen/menus.h"

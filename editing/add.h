@@ -5,9 +5,11 @@
 #pragma once
 #include <string>
 
-#include "core/run.h"
+#include "model/reminder.h"
 
 namespace memora {
+
+struct Run;
 
 // The more-detail marker on note1, present exactly when note2 is not empty.
 

@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "core/run.h"
+#include "model/reminder.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 

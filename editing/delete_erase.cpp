@@ -2,8 +2,12 @@
 // (the reference list first). Neither asks for a confirmation; both end on the main screen.
 #include "editing/delete_erase.h"
 
+#include <string>
+
+#include "core/run.h"
 #include "core/store.h"
 #include "editing/display_edit.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
 
 namespace memora {

@@ -1,9 +1,9 @@
 // Temporary delete and erase of one reminder, and their main-menu entries.
 #pragma once
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 // Sets the slot's status to "TD" and saves without sorting; ends on the main screen.
 [[noreturn]] void TEMPDEL(Run& r, int slot);

@@ -2,14 +2,20 @@
 // loop over the fields, filing and abandoning. The fields themselves are in edit_fields.cpp.
 #include "editing/display_edit.h"
 
-#include "core/dates.h"
+#include <functional>
+
+#include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
 #include "editing/add.h"
 #include "editing/edit_screen.h"
+#include "model/calendar.h"
 #include "model/kinds.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/infobox.h"
+#include "screen/toolkit.h"
 
 namespace memora {
 

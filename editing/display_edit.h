@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 // Display: status at column 75, the list ends on the page reaching the last reminder.
 // Delete: status at column 74, the list ends only past the last reminder.

@@ -3,17 +3,24 @@
 // throws EditJump out of the editor, so nothing typed is taken over.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "core/dates.h"
+#include "core/run.h"
 #include "core/update.h"
 #include "editing/add.h"
 #include "editing/edit_screen.h"
 #include "editing/time_entry.h"
+#include "model/calendar.h"
 #include "model/kinds.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 #include "screen/menus.h"
+#include "screen/toolkit.h"
 #include "screen/windows.h"
 
 namespace memora {

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "core/run.h"
-
 namespace memora {
+
+struct Run;
 
 // The places the screen can be in; Write and Abort are the two buttons.
 enum class EditField {

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/dates.h"
+#include "core/run.h"
 #include "editing/display_edit.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/editors.h"
 
 namespace memora {

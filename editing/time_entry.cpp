@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/run.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
 

@@ -5,10 +5,11 @@
 #pragma once
 #include <string>
 
-#include "core/run.h"
 #include "model/times.h"
 
 namespace memora {
+
+struct Run;
 
 // The add dialogue's time entry at 11,56 (A or P asked at 11,66 when hourFormat is 12;
 // any other value is the 24-hour format). Sets r.CURREM.timeFraction (0 for no time) and

@@ -23,9 +23,10 @@ bool item_unchanged(const VdirItem& v, const SyncEntry& e) {
     return v.file.etag == e.etag || (v.bytes_hash != 0 && v.bytes_hash == e.item_hash);
 }
 
-// What happened to an entry's reminder in the file since the last sync.
+// What happened to an entry's reminder in the file since the last sync (the rows of
+// settle_entry's table, in this order).
 enum class MemoraState { Same, Changed, Erased, Passed };
-// What happened to an entry's item in the vdir.
+// What happened to an entry's item in the vdir (the table's columns).
 enum class VdirState { Unchanged, Changed, Gone };
 
 class Planner {
@@ -255,6 +256,16 @@ class Planner {
         e.recheck_after = recheck_after;
     }
 
+    // An entry on its way through settle_entry: the entry as last synced, the entry as the
+    // vdir has it now (its etag and bytes), and the reminder it binds to (-1 when none).
+    struct Settling {
+        std::size_t k;
+        const SyncEntry& e;
+        SyncEntry next;
+        int m;
+    };
+    using SettleAction = void (Planner::*)(Settling&);
+
     void settle_entry(std::size_t k) {
         const SyncEntry& e = (*in_.entries)[k];
         VdirState vs = VdirState::Gone;
@@ -277,108 +288,134 @@ class Planner {
             ms = e.rem.one_time && e.rem.date < in_.today ? MemoraState::Passed
                                                           : MemoraState::Erased;
 
-        if (vs == VdirState::Gone) {
-            // Erased in the vdir: erase the reminder, unless memora changed it since.
-            if (ms == MemoraState::Same) plan_.erase_slots.push_back((*in_.memora)[m].slot);
-            if (ms == MemoraState::Changed) {
-                plan_.notes.push_back("\"" + name_of(m) + "\": erased in the vdir but changed in " +
-                                      "memora, so it goes back to the vdir");
-                write_new_item(static_cast<std::size_t>(m));
-            }
+        // What each side did since the last sync decides the step: a row for memora's
+        // reminder, a column for the vdir's item.
+        using P = Planner;
+        // clang-format off
+        static constexpr SettleAction steps[4][3] = {
+            // vdir:       Unchanged                 Changed                   Gone
+            /* Same    */ {&P::keep_entry,           &P::take_vdir_change,     &P::erase_reminder},
+            /* Changed */ {&P::write_memora_change,  &P::settle_both_changes,  &P::write_back_item},
+            /* Erased  */ {&P::remove_item,          &P::revive_from_vdir,     &P::drop_entry},
+            /* Passed  */ {&P::take_next_occurrence, &P::take_next_occurrence, &P::drop_entry},
+        };
+        // clang-format on
+        Settling s{k, e, std::move(next), m};
+        // Looked up apart from the call: GCC 12's bounds sanitizer reports a wild index when
+        // the member pointer is taken from the table inside the call expression.
+        const SettleAction step = steps[static_cast<int>(ms)][static_cast<int>(vs)];
+        (this->*step)(s);
+    }
+
+    const MemoraItem& reminder_of(const Settling& s) const { return (*in_.memora)[s.m]; }
+
+    // Neither side changed.
+    void keep_entry(Settling& s) { push_entry(s.next); }
+
+    // Neither side holds it any more (or memora's was a one-time reminder that passed):
+    // the entry goes.
+    void drop_entry(Settling&) {}
+
+    // Erased in the vdir and left alone in memora: erased in memora too.
+    void erase_reminder(Settling& s) { plan_.erase_slots.push_back(reminder_of(s).slot); }
+
+    // Erased in the vdir but changed in memora: the change wins over the erase.
+    void write_back_item(Settling& s) {
+        plan_.notes.push_back("\"" + name_of(s.m) + "\": erased in the vdir but changed in " +
+                              "memora, so it goes back to the vdir");
+        write_new_item(static_cast<std::size_t>(s.m));
+    }
+
+    // Changed in the vdir only: the item's version replaces the reminder.
+    void take_vdir_change(Settling& s) {
+        const ItemImport& imp = in_.import(s.e.href);
+        const int entry = push_entry(s.next);
+        if (imp.usable && imp.fp == reminder_of(s).fp) {
+            plan_.entries[entry].foreign = imp.foreign;  // rewritten, not changed
             return;
         }
-        switch (ms) {
-            case MemoraState::Same: {
-                if (vs == VdirState::Unchanged) {
-                    push_entry(next);
-                    return;
-                }
-                const ItemImport& imp = in_.import(e.href);
-                const int entry = push_entry(next);
-                if (imp.usable && imp.fp == (*in_.memora)[m].fp) {
-                    plan_.entries[entry].foreign = imp.foreign;  // rewritten, not changed
-                    return;
-                }
-                plan_.erase_slots.push_back((*in_.memora)[m].slot);
-                if (imp.usable) {
-                    add_to_memora(imp, entry);
-                } else {
-                    park(plan_.entries[entry], 0);
-                    plan_.notes.push_back(
-                        e.href + ": memora cannot hold the changed item (" + imp.why +
-                        "); its old reminder is erased, the item stays in the vdir");
-                }
-                return;
-            }
-            case MemoraState::Changed: {
-                const MemoraItem& mi = (*in_.memora)[m];
-                if (vs == VdirState::Unchanged) {
-                    if (e.foreign) {
-                        if (edit_in_series(e, next, static_cast<std::size_t>(m))) return;
-                        // memora holds only an occurrence of this item: the edit becomes an
-                        // item of its own and the original stays as it is.
-                        write_new_item(static_cast<std::size_t>(m));
-                        park(next, e.rem.date);
-                        push_entry(next);
-                        return;
-                    }
-                    next.rem = mi.fp;
-                    const int entry = push_entry(next);
-                    plan_.writes.push_back({e.href, e.item_uid, mi.slot, entry, true, ""});
-                    return;
-                }
-                const ItemImport& imp = in_.import(e.href);
-                if (imp.usable && imp.fp == mi.fp) {  // both sides made the same change
-                    next.rem = mi.fp;
-                    next.foreign = imp.foreign;
-                    push_entry(next);
-                    return;
-                }
-                conflict_note(static_cast<std::size_t>(m));
-                write_new_item(static_cast<std::size_t>(m));
-                const int entry = push_entry(next);
-                if (imp.usable)
-                    add_to_memora(imp, entry);
-                else
-                    park(plan_.entries[entry], 0);
-                return;
-            }
-            case MemoraState::Erased: {
-                if (vs == VdirState::Unchanged) {
-                    if (e.foreign && erase_in_series(e, next)) return;
-                    if (e.foreign) {  // the occurrence is dismissed, the item is kept
-                        park(next, e.rem.date);
-                        push_entry(next);
-                    } else {
-                        plan_.removes.push_back(e.href);
-                    }
-                    return;
-                }
-                // Changed in the vdir since: the change wins over the erase.
-                const int entry = push_entry(next);
-                const ItemImport& imp = in_.import(e.href);
-                if (imp.usable && !conflicted_.count(k))
-                    plan_.notes.push_back("\"" + cp437_to_utf8(imp.rem.note1) +
-                                          "\" erased in memora but changed in the vdir: it comes "
-                                          "back as the vdir has it");
-                if (imp.usable)
-                    add_to_memora(imp, entry);
-                else
-                    park(plan_.entries[entry], 0);
-                return;
-            }
-            case MemoraState::Passed: {
-                // Its date is over; an item that repeats in a way memora cannot hold
-                // comes back as its next occurrence.
-                const int entry = push_entry(next);
-                const ItemImport& imp = in_.import(e.href);
-                if (imp.usable && imp.rem.date > e.rem.date)
-                    add_to_memora(imp, entry);
-                else
-                    park(plan_.entries[entry], 0);
-                return;
-            }
+        plan_.erase_slots.push_back(reminder_of(s).slot);
+        if (imp.usable) {
+            add_to_memora(imp, entry);
+        } else {
+            park(plan_.entries[entry], 0);
+            plan_.notes.push_back(s.e.href + ": memora cannot hold the changed item (" + imp.why +
+                                  "); its old reminder is erased, the item stays in the vdir");
         }
+    }
+
+    // Changed in memora only: the item is rewritten.
+    void write_memora_change(Settling& s) {
+        const MemoraItem& mi = reminder_of(s);
+        if (s.e.foreign) {
+            if (edit_in_series(s.e, s.next, static_cast<std::size_t>(s.m))) return;
+            // memora holds only an occurrence of this item: the edit becomes an item of its
+            // own and the original stays as it is.
+            write_new_item(static_cast<std::size_t>(s.m));
+            park(s.next, s.e.rem.date);
+            push_entry(s.next);
+            return;
+        }
+        s.next.rem = mi.fp;
+        const int entry = push_entry(s.next);
+        plan_.writes.push_back({s.e.href, s.e.item_uid, mi.slot, entry, true, ""});
+    }
+
+    // Changed on both sides: the same change settles it; otherwise it is a conflict, and
+    // the vdir's version takes the item while memora's becomes an item of its own.
+    void settle_both_changes(Settling& s) {
+        const MemoraItem& mi = reminder_of(s);
+        const ItemImport& imp = in_.import(s.e.href);
+        if (imp.usable && imp.fp == mi.fp) {  // both sides made the same change
+            s.next.rem = mi.fp;
+            s.next.foreign = imp.foreign;
+            push_entry(s.next);
+            return;
+        }
+        conflict_note(static_cast<std::size_t>(s.m));
+        write_new_item(static_cast<std::size_t>(s.m));
+        const int entry = push_entry(s.next);
+        if (imp.usable)
+            add_to_memora(imp, entry);
+        else
+            park(plan_.entries[entry], 0);
+    }
+
+    // Erased in memora, the item unchanged: the item goes (or, for an occurrence memora
+    // held of a series, the occurrence is left out or dismissed).
+    void remove_item(Settling& s) {
+        if (s.e.foreign && erase_in_series(s.e, s.next)) return;
+        if (s.e.foreign) {  // the occurrence is dismissed, the item is kept
+            park(s.next, s.e.rem.date);
+            push_entry(s.next);
+        } else {
+            plan_.removes.push_back(s.e.href);
+        }
+    }
+
+    // Erased in memora but changed in the vdir since: the change wins over the erase.
+    void revive_from_vdir(Settling& s) {
+        const int entry = push_entry(s.next);
+        const ItemImport& imp = in_.import(s.e.href);
+        if (imp.usable && !conflicted_.count(s.k))
+            plan_.notes.push_back("\"" + cp437_to_utf8(imp.rem.note1) +
+                                  "\" erased in memora but changed in the vdir: it comes "
+                                  "back as the vdir has it");
+        if (imp.usable)
+            add_to_memora(imp, entry);
+        else
+            park(plan_.entries[entry], 0);
+    }
+
+    // A one-time reminder whose date is over; an item that repeats in a way memora cannot
+    // hold comes back as its next occurrence.
+    void take_next_occurrence(Settling& s) {
+        const int entry = push_entry(s.next);
+        const ItemImport& imp = in_.import(s.e.href);
+        if (imp.usable && imp.rem.date > s.e.rem.date)
+            add_to_memora(imp, entry);
+        else
+            park(plan_.entries[entry], 0);
     }
 
     // The series item rewritten with one occurrence changed or left out: the entry binds

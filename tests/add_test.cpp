@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
+#include "platform/cells.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"

@@ -1,9 +1,17 @@
 // Day serials, weekdays, the date texts, reading short dates in both orders, the date
 // error box and today's date from the clock.
+#include "model/calendar.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "core/dates.h"
 #include "core/run.h"
+#include "model/reminder.h"
+#include "platform/cells.h"
+#include "platform/platform.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/box_platforms.h"
 #include "tests/support/screen_text.h"

@@ -9,6 +9,7 @@
 
 #include "core/dates.h"
 #include "core/run.h"
+#include "model/reminder.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/edit_fixture.h"

@@ -6,13 +6,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
+#include "platform/cells.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
+#include "screen/toolkit.h"
 #include "tests/support/edit_fixture.h"
 #include "tests/support/screen_text.h"
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/run.h"
+#include "platform/cells.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/screen_text.h"
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/run.h"
 #include "model/numbers.h"
 #include "tests/main_screen_fixture.h"
 

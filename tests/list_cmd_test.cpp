@@ -2,7 +2,12 @@
 // rules and the end of the list.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/main_screen.h"
+#include "core/run.h"
+#include "platform/cells.h"
 #include "tests/main_screen_fixture.h"
 
 namespace memora::testing {

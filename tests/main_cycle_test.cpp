@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/run.h"
+#include "model/reminder.h"
+#include "platform/cells.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/platform.h"
 #include "tests/main_screen_fixture.h"
 
 namespace memora::testing {

@@ -1,12 +1,14 @@
 // Fixtures of the main-screen tests: reminder files in the file format, written to the
 // script disk, and a run that starts the whole program on them.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/run.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/reminders.h"
 #include "tests/support/screen_text.h"

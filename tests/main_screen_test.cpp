@@ -4,7 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/dates.h"
 #include "core/main_cycle.h"
+#include "core/run.h"
+#include "model/reminder.h"
+#include "platform/cells.h"
+#include "platform/platform.h"
 #include "tests/main_screen_fixture.h"
 
 namespace memora::testing {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/dates.h"
 #include "core/run.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
 #include "editing/display_edit.h"
+#include "platform/cells.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"

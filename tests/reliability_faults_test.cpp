@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,9 @@
 #include "core/config.h"
 #include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "tests/reliability/headless.h"
 
 namespace memora {

@@ -5,6 +5,7 @@
 // number configuration gives the defaults. No text can break a record when written.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -15,8 +16,10 @@
 #include "core/run.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/files.h"
 #include "platform/script/script_platform.h"
 
 namespace memora {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/run.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"

@@ -3,15 +3,18 @@
 // the end of the calendar).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/reminders.h"
 

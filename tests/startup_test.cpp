@@ -8,10 +8,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "core/dates.h"
 #include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/reminders.h"

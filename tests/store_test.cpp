@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/run.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"

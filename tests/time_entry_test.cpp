@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/run.h"
+#include "model/reminder.h"
 #include "platform/exits.h"
 #include "platform/script/script_platform.h"
 #include "tests/support/box_platforms.h"

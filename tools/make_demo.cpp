@@ -1,9 +1,12 @@
 // Writes the files shipped in the distribution folder: "ActFile.Dat" naming Personal.Dat,
 // and "Demo.Dat" with a few sample reminders of every kind, dated from today.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "core/dates.h"
 #include "core/run.h"
@@ -11,6 +14,7 @@
 #include "core/update.h"
 #include "model/active_file.h"
 #include "model/kinds.h"
+#include "model/reminder.h"
 #include "model/reminder_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +27,12 @@
 #include "core/run.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "model/calendar.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/run_lock.h"
 #include "tests/reliability/headless.h"
 

@@ -1,5 +1,6 @@
 // "ActFile.Dat" from any bytes: the active file is always one of the four, by its index,
 // whatever the first line names.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
+#include "platform/files.h"
 #include "tests/reliability/fuzz/fuzz_support.h"
 #include "tests/reliability/headless.h"
 

@@ -6,8 +6,10 @@
 
 #include "core/config.h"
 #include "core/run.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "platform/exits.h"
+#include "platform/files.h"
 #include "tests/reliability/fuzz/fuzz_support.h"
 #include "tests/reliability/headless.h"
 

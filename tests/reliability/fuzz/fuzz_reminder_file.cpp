@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "tests/reliability/fuzz/fuzz_support.h"
 

@@ -4,14 +4,15 @@
 // again, to the same bytes (control bytes in texts included: the reader keeps them).
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/run.h"
 #include "core/store.h"
+#include "model/reminder.h"
 #include "platform/errors.h"
 #include "tests/reliability/fuzz/fuzz_support.h"
 

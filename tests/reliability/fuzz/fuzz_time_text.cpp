@@ -9,6 +9,7 @@
 
 #include "core/run.h"
 #include "editing/time_entry.h"
+#include "model/reminder.h"
 #include "platform/script/script_platform.h"
 #include "tests/reliability/fuzz/fuzz_support.h"
 
