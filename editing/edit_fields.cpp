@@ -52,18 +52,9 @@ void redraw_date_line(Run& r) {
 }
 
 void date_message(Run& r) {
-    r.BOXREGION.top = 12;
-    r.BOXREGION.left = 14;
-    r.BOXREGION.bottom = 18;
-    r.BOXREGION.right = 66;
-    const std::string saved = screen::SAVEBLK(r, 10, 11, 20, 68);
-    screen::TITLEBOX(r, 12, 14, 18, 66, 2, 14, 0, -2, 10, "-Date Message-");
-    r.io.color(14, 0);
-    editrem_print(r, 15, 16, "Date is Automatic for this Reminder Type!");
-    r.io.bell();
-    r.io.bell();
-    r.io.pause(3);
-    screen::RESTBLK(r, saved, 10, 11);
+    screen::MESSAGEBOX(r, {.title = "-Date Message-",
+                           .text = "Date is Automatic for this Reminder Type!",
+                           .column = 16});
 }
 
 // The waiting state: an editor at the end of row 22 only to wait for an ending key. What is
