@@ -21,10 +21,8 @@ namespace memora {
 namespace {
 
 constexpr int EXIT_UP = 3, EXIT_END = 5, EXIT_ESC = 6;
-constexpr int MAX_WARNING = 999;  // 1000 and up would read as a past-occurrence copy
 
 const char* const TABLE_FULL = "The Reminder File is Full (600 Reminders)!";
-const char* const WARNING_RANGE = "Warning Time must be 0 to 999 Minutes!";
 const char* const NOTE_REQUIRED = "This Reminder Note is Required!";
 
 // The heading and two-line explanation of each kind with a fixed text.
@@ -379,9 +377,7 @@ void PUTREM(Run& r, int slot) {
 }
 
 void set_more_mark(Reminder& rem) {
-    const bool marked =
-        rem.note1.size() >= MOREMARK.size() &&
-        rem.note1.compare(rem.note1.size() - MOREMARK.size(), MOREMARK.size(), MOREMARK) == 0;
+    const bool marked = ends_with_more_mark(rem.note1);
     if (!rem.note2.empty() && !marked) rem.note1 += MOREMARK;
     if (rem.note2.empty() && marked) rem.note1.resize(rem.note1.size() - MOREMARK.size());
 }

@@ -29,11 +29,6 @@ constexpr int NOTE1_WIDTH = 40 + 2;
 
 bool is_weekday_kind(const std::string& kind) { return !WDAYNAMES(kind).longName.empty(); }
 
-bool ends_with_mark(const std::string& s) {
-    return s.size() >= MOREMARK.size() &&
-           s.compare(s.size() - MOREMARK.size(), MOREMARK.size(), MOREMARK) == 0;
-}
-
 // Opens MTEXTINP on a field of the screen; the screen's region is set again first, since
 // the information box, the date message and the menus leave theirs behind.
 std::string edit_text(Run& r, int row, int col, int maxlen, const std::string& start) {
@@ -165,12 +160,12 @@ EditField time(Run& r) {
 EditField note1(Run& r) {
     std::string start = r.CURREM.note1;
     const bool marked = !r.CURREM.note2.empty();
-    if (marked && ends_with_mark(start)) start.resize(start.size() - MOREMARK.size());
+    if (marked && ends_with_more_mark(start)) start.resize(start.size() - MOREMARK.size());
     r.io.color(14, 0);
     editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));
     std::string text = edit_text(r, 10, 26, 40, start);
     const int key = r.EXITCODE;
-    if (marked && !text.empty() && !ends_with_mark(text)) text += MOREMARK;
+    if (marked && !text.empty() && !ends_with_more_mark(text)) text += MOREMARK;
     r.CURREM.note1 = text;
     editrem_print(r, 10, 25, " " + r.CURREM.note1);
     if (key == ESC) redraw_main();
@@ -188,8 +183,8 @@ EditField note2(Run& r) {
     r.CURREM.note2 = text;
     std::string& n1 = r.CURREM.note1;
     const std::string old = n1;
-    if (text.empty() && ends_with_mark(n1)) n1.resize(n1.size() - MOREMARK.size());
-    if (!text.empty() && !n1.empty() && !ends_with_mark(n1)) n1 += MOREMARK;
+    if (text.empty() && ends_with_more_mark(n1)) n1.resize(n1.size() - MOREMARK.size());
+    if (!text.empty() && !n1.empty() && !ends_with_more_mark(n1)) n1 += MOREMARK;
     r.io.color(14, 0);
     if (n1 != old) {
         editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));
@@ -213,39 +208,16 @@ EditField note3(Run& r) {
     return EditField::Warning;
 }
 
-// The number the warning text starts with: blanks skipped, a sign, digits and one point.
-// An exponent is not part of it ("1E3" is 1), so no text can reach the past mark.
-double warning_value(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    std::string number;
-    if (text[i] == '+' || text[i] == '-') number += text[i++];
-    bool point = false;
-    bool digits = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            number += c;
-            digits = true;
-        } else if (c == '.' && !point) {
-            number += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    return digits ? std::stod(number) : 0;
-}
-
 EditField warning(Run& r, const EditState& st) {
     r.io.color(14, 0);
     editrem_print(r, 16, 32, std::string(4, ' '));
     const std::string text = edit_text(r, 16, 32, 4, editrem_signed(editrem_shown_warning(r, st)));
     const int key = r.EXITCODE;
     if (key == ESC) redraw_main();
-    const double value = std::nearbyint(warning_value(text));  // an exact half to the even one
-    if (value < 0 || value > 999) {
-        screen::INFOBOX(r, "Warning Time must be 0 to 999 Minutes!");
+    // Read in full precision, so no text can reach the past mark; an exact half to the even one.
+    const double value = std::nearbyint(screen::leading_number(text));
+    if (value < 0 || value > MAX_WARNING) {
+        screen::INFOBOX(r, WARNING_RANGE);
         return EditField::Warning;
     }
     r.CURREM.warnMinutes = static_cast<std::int16_t>(value + (st.pastCopy ? PASTMARK : 0));

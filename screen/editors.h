@@ -29,8 +29,11 @@ void ONEKEYIN(Tk& tk);
 void KEYREAD(Tk& tk);
 // Edits text at the cursor within MAXLEN (0: to the end of the line); MAXLEN is 0 after.
 void TEXTINP(Tk& tk, std::string& text);
-// The same editor for a number.
+// The same editor for a number: the text's leading number, held as a single value.
 void NUMINP(Tk& tk, double& value);
+// The number that a text begins with: blanks skipped, a sign, digits and one point; 0 when
+// there is none. An exponent is not read, so "1E3" is 1.
+double leading_number(const std::string& text);
 // TEXTINP for screens that take clicks; a click on a target of the active screen ends it
 // without returning (the target's handler throws) and leaves text as it was. In screen
 // mode "AR" the pointer stays hidden and clicks are ignored.

@@ -52,28 +52,8 @@ void field_put_text(Tk& tk, int row, int col, const std::string& text) {
 
 void field_cursor(Tk& tk, const Field& f) { tk.io.locate(f.ROW, f.PRESPOSITION); }
 
-// The number that a text begins with: blanks skipped, a sign, digits and one point; 0 when
-// there is none. An exponent is not read, so "1E3" is 1.
-double numinp_value(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    std::string number;
-    if (text[i] == '+' || text[i] == '-') number += text[i++];
-    bool point = false, digits = false;
-    for (; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (std::isdigit(c)) {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        number += static_cast<char>(c);
-    }
-    if (!digits) return 0;
-    return static_cast<float>(std::strtod(number.c_str(), nullptr));  // a single value
-}
+// The field's number: its leading number held as a single value.
+double numinp_value(const std::string& text) { return static_cast<float>(leading_number(text)); }
 
 // A value's text in the field: up to 7 significant digits, no zero before the point and,
 // since the field holds the characters as typed, no blank for the sign.
@@ -281,6 +261,27 @@ void field_run(Tk& tk, Field& f) {
 }
 
 }  // namespace
+
+double leading_number(const std::string& text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return 0;
+    std::string number;
+    if (text[i] == '+' || text[i] == '-') number += text[i++];
+    bool point = false, digits = false;
+    for (; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isdigit(c)) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number += static_cast<char>(c);
+    }
+    if (!digits) return 0;
+    return std::strtod(number.c_str(), nullptr);
+}
 
 void TEXTINP(Tk& tk, std::string& text) {
     Field f;
