@@ -19,7 +19,7 @@ namespace memora {
 
 namespace {
 
-constexpr int END = 5, ESC = 6, UP = 3, DOWN = 4, ENTER = 1, RIGHT = 8;
+using screen::EndKey;
 
 // The longest date line (" 12/31/96  Tue-Dec 31,1996") is 26 cells; a shorter line drawn
 // over a longer one must not leave the old year's last digits behind.
@@ -67,9 +67,9 @@ EditField waiting(Run& r) {
     std::string text;
     r.MAXLEN = 0;
     screen::MTEXTINP(r, text);
-    if (r.EXITCODE == UP) return EditField::Status;
-    if (r.EXITCODE == END) return EditField::File;
-    if (r.EXITCODE == ESC) redraw_main();
+    if (r.EXITCODE == EndKey::Up) return EditField::Status;
+    if (r.EXITCODE == EndKey::End) return EditField::File;
+    if (r.EXITCODE == EndKey::Esc) redraw_main();
     return EditField::Waiting;
 }
 
@@ -105,10 +105,10 @@ EditField date(Run& r) {
     }
     const DateTexts now = SER2DATE(r.CURREM.date, r.cfg.DATEFMT);
     const std::string text = edit_text(r, 8, 14, 8, now.SHORTDATE);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     r.DATEERR = 0;
     const double serial = TEXT2SER(r, text, true);
-    if (key == ESC) redraw_main();
+    if (key == EndKey::Esc) redraw_main();
     if (r.DATEERR != 0) {  // the reminder keeps its date, and the field shows it again
         r.io.color(14, 0);
         redraw_date_line(r);
@@ -122,8 +122,8 @@ EditField date(Run& r) {
     }
     r.io.color(14, 0);
     redraw_date_line(r);
-    if (key == UP) return EditField::Kind;
-    if (key == END) return EditField::File;
+    if (key == EndKey::Up) return EditField::Kind;
+    if (key == EndKey::End) return EditField::File;
     return EditField::Time;
 }
 
@@ -131,7 +131,7 @@ EditField time(Run& r) {
     r.io.color(14, 0);
     editrem_print(r, 8, 61, std::string(10, ' '));
     const std::string text = edit_text(r, 8, 61, 7, r.CURREM.timeText);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     const float before = r.CURREM.timeFraction;
     // The time is read before the key is looked at: a refused time holds Esc and End too.
     if (!TXT2TIME(r, text)) {
@@ -143,9 +143,9 @@ EditField time(Run& r) {
     TIME2TXT(r);
     r.io.color(14, 0);
     editrem_show_time(r);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) {
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) {
         if (!is_weekday_kind(r.CURREM.kind)) return EditField::Date;
         date_message(r);
         return EditField::Kind;
@@ -164,13 +164,13 @@ EditField note1(Run& r) {
     r.io.color(14, 0);
     editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));
     std::string text = edit_text(r, 10, 26, 40, start);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     if (marked && !text.empty() && !ends_with_more_mark(text)) text += MOREMARK;
     r.CURREM.note1 = text;
     editrem_print(r, 10, 25, " " + r.CURREM.note1);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Time;
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Time;
     return EditField::Note2;
 }
 
@@ -179,7 +179,7 @@ EditField note1(Run& r) {
 // one (note 1 puts the marker on whatever is typed there later).
 EditField note2(Run& r) {
     const std::string text = edit_text(r, 12, 26, 44, r.CURREM.note2);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     r.CURREM.note2 = text;
     std::string& n1 = r.CURREM.note1;
     const std::string old = n1;
@@ -191,20 +191,20 @@ EditField note2(Run& r) {
         editrem_print(r, 10, 26, n1);
     }
     editrem_print(r, 12, 25, " " + r.CURREM.note2);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Note1;
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Note1;
     return EditField::Note3;
 }
 
 EditField note3(Run& r) {
     r.CURREM.note3 = edit_text(r, 14, 26, 44, r.CURREM.note3);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     r.io.color(14, 0);
     editrem_print(r, 14, 25, " " + r.CURREM.note3);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Note2;
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Note2;
     return EditField::Warning;
 }
 
@@ -212,8 +212,8 @@ EditField warning(Run& r, const EditState& st) {
     r.io.color(14, 0);
     editrem_print(r, 16, 32, std::string(4, ' '));
     const std::string text = edit_text(r, 16, 32, 4, editrem_signed(editrem_shown_warning(r, st)));
-    const int key = r.EXITCODE;
-    if (key == ESC) redraw_main();
+    const EndKey key = r.EXITCODE;
+    if (key == EndKey::Esc) redraw_main();
     // Read in full precision, so no text can reach the past mark; an exact half to the even one.
     const double value = std::nearbyint(screen::leading_number(text));
     if (value < 0 || value > MAX_WARNING) {
@@ -224,8 +224,8 @@ EditField warning(Run& r, const EditState& st) {
     r.io.color(14, 0);
     editrem_print(r, 16, 32, std::string(4, ' '));
     editrem_show_warning(r, st);
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Note3;
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Note3;
     return EditField::Status;
 }
 
@@ -236,13 +236,13 @@ EditField status(Run& r) {
         editrem_region(r);
         screen::KEYREAD(r);  // Esc leaves for the main screen from inside
         switch (r.EXITCODE) {
-            case ENTER:
-            case DOWN:
-            case END:
+            case EndKey::Enter:
+            case EndKey::Down:
+            case EndKey::End:
                 return EditField::File;
-            case UP:
+            case EndKey::Up:
                 return EditField::Warning;
-            case RIGHT: {
+            case EndKey::Right: {
                 std::string& s = r.CURREM.status;
                 if (s == "ON") {
                     s = "TD";

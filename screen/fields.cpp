@@ -69,7 +69,7 @@ std::string numinp_text(double value) {
 
 // Steps 2 to 4 (and step 1 apart from taking ROW and COLUMN, which a restart keeps).
 void textinp_start(Tk& tk, Field& f) {
-    tk.EXITCODE = 0;
+    tk.EXITCODE = EndKey::Other;
     f.ARC = 0;
     f.CHARFLAG = -1;
     // The field never reaches column 80.
@@ -190,21 +190,21 @@ bool textinp_key(Tk& tk, Field& f, Key k) {
     return false;
 }
 
-int textinp_exitcode(Key k) {
-    if (!k.extended) return k.code == 13 ? 1 : 6;
+EndKey textinp_exitcode(Key k) {
+    if (!k.extended) return k.code == 13 ? EndKey::Enter : EndKey::Esc;
     switch (k.code) {
         case scan::CTRL_LEFT:
-            return 2;
+            return EndKey::Left;
         case scan::UP:
-            return 3;
+            return EndKey::Up;
         case scan::DOWN:
-            return 4;
+            return EndKey::Down;
         case scan::END:
-            return 5;
+            return EndKey::End;
         case scan::HOME:
-            return 7;
+            return EndKey::Home;
         default:
-            return 0;
+            return EndKey::Other;
     }
 }
 
