@@ -164,20 +164,25 @@ void CLICKACTION(Run& r, int row) {
     r.io.color(15, 4);
     put(r, row, 73, ref_field(s));
     screen::ACTIONMENU(r, row);
-    switch (r.MENUCHOICE) {
-        case 1:
+    using screen::LineAction;
+    switch (static_cast<LineAction>(r.MENUCHOICE)) {
+        case LineAction::TemporaryDelete:
             TEMPDEL(r, s);
-        case 2:
+            break;
+        case LineAction::Erase:
             ERASEREM(r, s);
-        case 3:
+            break;
+        case LineAction::DisplayEdit:
             r.SCRNMODE = "DD";
             EDITREM(r, s);
-        case 4:
+            break;
+        case LineAction::MainMenu:
             screen::MAINMENU(r);
             MAINDISPATCH(r);
             break;
+        case LineAction::CloseMenu:
         default:
-            break;  // 5 " Close Menu"
+            break;
     }
     redraw_main();
 }
