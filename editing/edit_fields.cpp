@@ -214,7 +214,8 @@ EditField warning(Run& r, const EditState& st) {
     const std::string text = edit_text(r, 16, 32, 4, editrem_signed(editrem_shown_warning(r, st)));
     const EndKey key = r.EXITCODE;
     if (key == EndKey::Esc) redraw_main();
-    // Read in full precision, so no text can reach the past mark; an exact half to the even one.
+    // The leading number has no exponent, so no text reaches the past mark; an exact half
+    // goes to the even neighbour.
     const double value = std::nearbyint(screen::leading_number(text));
     if (value < 0 || value > MAX_WARNING) {
         screen::INFOBOX(r, WARNING_RANGE);

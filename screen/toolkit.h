@@ -25,7 +25,8 @@ struct MenuMemory {
 // The key that ended the last key or field routine (Tk::EXITCODE). The numbers are the
 // routines' own and part of their behaviour, so they are fixed here. Left is Ctrl+Left in
 // the field editors, which never end on Right. An extended key with no meaning of its own
-// is Other in the field editors and ONEKEYIN, Extended in KEYREAD and the menus.
+// is Other in the field editors and ONEKEYIN, Extended in KEYREAD and the menus. The enum
+// is unscoped so that a table of cases can still give the numbers.
 enum EndKey : int {
     Other = 0,  // an ordinary character or a click
     Enter = 1,
