@@ -12,6 +12,7 @@
 #include "ical/occurrences.h"
 #include "ical/text.h"
 #include "model/calendar.h"
+#include "model/list_line.h"
 #include "model/times.h"
 
 namespace memora::ical {
@@ -38,32 +39,6 @@ constexpr const char* USAGE =
     "  -C, --directory DIR, -f, --file NAME, -h, --help   as for every command\n";
 
 constexpr int OPT_FROM = 1000, OPT_ICS = 1001, OPT_FORMAT = 1002, OPT_JSON = 1003;
-
-// The list line's columns on the main screen: the long date at 4, the time at 23 (a
-// six-character 12-hour text one column earlier, at 22), the note at 30, up to 72.
-constexpr int DATE_COL = 4, TIME_COL = 23, NOTE_COL = 30, NOTE_END = 72;
-
-// Puts text at its column, cut at `end` so the next column stays where it is.
-void put_at(std::string& line, int col, std::string text, int end) {
-    if (text.size() > static_cast<std::size_t>(end - col)) text.resize(end - col);
-    const auto at = static_cast<std::size_t>(col - DATE_COL);
-    if (line.size() < at) line.resize(at, ' ');
-    line.replace(at, std::min(text.size(), line.size() - at), text);
-    if (line.size() < at + text.size()) line += text.substr(line.size() - at);
-}
-
-// The main screen's list line for a reminder on `date`, without the column rules, in
-// code page 437 bytes, trailing blanks dropped.
-std::string agenda_line(const Reminder& rem, double date, const Config& cfg) {
-    std::string line;
-    const bool wide = cfg.TIMEFMT == 12 && rem.timeText.size() >= 6;
-    const int time_col = wide ? TIME_COL - 1 : TIME_COL;
-    put_at(line, DATE_COL, long_date(SER2DATE(date, cfg.DATEFMT), cfg.DATEFMT), time_col - 1);
-    if (!rem.timeText.empty()) put_at(line, time_col, rem.timeText, NOTE_COL - 1);
-    put_at(line, NOTE_COL, rem.note1, NOTE_END);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
 
 // --from: memora's short date in the configured order, or an ISO date for scripts.
 double from_date(const std::string& text, const Config& cfg) {
@@ -273,7 +248,7 @@ int agenda_command(CommandArgs& args) {
         for (const Occurrence& o : list) out += json_line(o, data.config());
     } else {
         for (const Occurrence& o : list)
-            out += cp437_to_utf8(agenda_line(*o.rem, o.date, data.config())) + "\n";
+            out += cp437_to_utf8(list_line_text(list_line(*o.rem, o.date, data.config()))) + "\n";
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         throw Failure{"cannot write the agenda to standard output"};

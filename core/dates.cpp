@@ -6,6 +6,7 @@
 #include "core/run.h"
 #include "model/reminder.h"
 #include "platform/platform.h"
+#include "screen/infobox.h"
 #include "screen/windows.h"
 
 namespace memora {
@@ -32,16 +33,8 @@ void SETTODAY(Run& r) {
 }
 
 void DATEERRBOX(Run& r) {
-    const std::string saved = screen::SAVEBLK(r, 10, 11, 20, 68);
-    screen::TITLEBOX(r, 12, 14, 18, 66, 2, 14, 0, -2, 10, "-ERROR-");
-    r.io.color(14, 0);
-    r.io.locate(15, 34);  // the centre of the box's inside
-    r.io.print(" Date Error! ");
-    r.io.bell();
-    r.io.bell();
-    // Keys typed meanwhile are not read: they wait for the field that asks again.
-    r.io.pause(3);
-    screen::RESTBLK(r, saved, 10, 11);
+    // The field that asks again sets its own pointer region, so the box leaves it alone.
+    screen::MESSAGEBOX(r, {.title = "-ERROR-", .text = " Date Error! ", .takesRegion = false});
 }
 
 }  // namespace memora

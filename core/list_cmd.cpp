@@ -82,14 +82,14 @@ void LISTCMD(Run& r) {
             put(r, 24, 23, " Press <Dwn Arrow> to continue listing-");
             r.io.locate(25, 62);
             screen::ONEKEYIN(r);
-            if (r.EXITCODE == 6) redraw_main();
-            if (r.EXITCODE == 4) {
+            if (r.EXITCODE == screen::EndKey::Esc) redraw_main();
+            if (r.EXITCODE == screen::EndKey::Down) {
                 if (end) redraw_main();
                 anchor = start;
                 start = reached;
                 break;
             }
-            if (r.EXITCODE == 3 && first <= start) {
+            if (r.EXITCODE == screen::EndKey::Up && first <= start) {
                 anchor = std::max(anchor - 18, 1);
                 start = anchor;
                 break;

@@ -154,38 +154,41 @@ void MAINKEYS(Run& r) {
 }
 
 void MAINDISPATCH(Run& r) {
-    switch (r.MENUCHOICE) {
-        case 1:
+    using screen::MainEntry;
+    switch (static_cast<MainEntry>(r.MENUCHOICE)) {
+        case MainEntry::Add:
             ADDREM(r);
             break;
-        case 2:
+        case MainEntry::TemporaryDelete:
             TEMPDELCMD(r);
             break;
-        case 3:
+        case MainEntry::Erase:
             ERASECMD(r);
             break;
-        case 4:
+        case MainEntry::DisplayEdit:
             DISPLAYCMD(r);
             break;
-        case 5:
+        case MainEntry::List:
             LISTCMD(r);
             break;
-        case 6:
+        case MainEntry::Print:
             PRINTREP(r);
             break;
-        case 7:
+        case MainEntry::ClearDataBase:
             PURGEALL(r);
             break;
-        case 8:
+        case MainEntry::Reconfigure:
             RECONFIG(r);
             break;
-        case 9:
+        case MainEntry::SelectFile:
             SELECTFILE(r);
             break;
-        case 10:
+        case MainEntry::Quit:
             QUITPROG(r);
+            break;
+        case MainEntry::MenuExit:
         default:
-            break;  // 11 " Menu Exit"
+            break;
     }
     redraw_main();
 }

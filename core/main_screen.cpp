@@ -13,6 +13,7 @@
 #include "editing/delete_erase.h"
 #include "editing/display_edit.h"
 #include "model/calendar.h"
+#include "model/list_line.h"
 #include "model/reminder.h"
 #include "platform/exits.h"
 #include "platform/platform.h"
@@ -70,17 +71,12 @@ void mainlist_line(Run& r, int row, int slot) {
     } else {
         r.io.color(r.cfg.DATAFG, r.cfg.SCREENBG);
     }
-    put(r, row, 4, long_date(SER2DATE(rem.date, r.cfg.DATEFMT), r.cfg.DATEFMT));
-    // Stored texts are shown as stored: a 12-hour text of six characters ("12:30P") starts
-    // one column further left, and a text from the other mode keeps its form.
-    if (!rem.timeText.empty()) {
-        const bool wide = r.cfg.TIMEFMT == 12 && rem.timeText.size() >= 6;
-        put(r, row, wide ? 22 : 23, rem.timeText);
-    }
-    // The note stops before the reference column, so a long one from an edited file
-    // cannot run onto the next row.
-    put(r, row, 30, rem.note1.substr(0, 72 - 30));
-    put(r, row, 73, ref_field(slot));
+    const ListLine line = list_line(rem, rem.date, r.cfg);
+    // Each text is printed whole; a later one covers whatever runs past its column.
+    put(r, row, line.date.column, line.date.text);
+    if (!line.time.text.empty()) put(r, row, line.time.column, line.time.text);
+    put(r, row, line.note.column, line.note.text);
+    put(r, row, LIST_REF_COLUMN, ref_field(slot));
 }
 
 }  // namespace
@@ -169,22 +165,27 @@ void CLICKACTION(Run& r, int row) {
     const int s = r.list.ROWMAP[static_cast<std::size_t>(row)];
     if (s == 0) return;  // a separator row or an empty line: the wait goes on
     r.io.color(15, 4);
-    put(r, row, 73, ref_field(s));
+    put(r, row, LIST_REF_COLUMN, ref_field(s));
     screen::ACTIONMENU(r, row);
-    switch (r.MENUCHOICE) {
-        case 1:
+    using screen::LineAction;
+    switch (static_cast<LineAction>(r.MENUCHOICE)) {
+        case LineAction::TemporaryDelete:
             TEMPDEL(r, s);
-        case 2:
+            break;
+        case LineAction::Erase:
             ERASEREM(r, s);
-        case 3:
+            break;
+        case LineAction::DisplayEdit:
             r.SCRNMODE = "DD";
             EDITREM(r, s);
-        case 4:
+            break;
+        case LineAction::MainMenu:
             screen::MAINMENU(r);
             MAINDISPATCH(r);
             break;
+        case LineAction::CloseMenu:
         default:
-            break;  // 5 " Close Menu"
+            break;
     }
     redraw_main();
 }

@@ -23,11 +23,9 @@ namespace memora {
 
 namespace {
 
-constexpr int EXIT_UP = 3, EXIT_END = 5, EXIT_ESC = 6;
-constexpr int MAX_WARNING = 999;  // 1000 and up would read as a past-occurrence copy
+using screen::EndKey;
 
 const char* const TABLE_FULL = "The Reminder File is Full (600 Reminders)!";
-const char* const WARNING_RANGE = "Warning Time must be 0 to 999 Minutes!";
 const char* const NOTE_REQUIRED = "This Reminder Note is Required!";
 
 // The steps of one reminder, in the order Up walks back through them.
@@ -146,7 +144,7 @@ Step addrem_time(Run& r) {
              r.cfg.TIMEFMT == 12 ? "Enter a time if Needed <hh:mm>-Else <Enter>       A/P  "
                                  : "Enter a time if Needed <hh:mm>-Else <Enter>       ");
     TIMEINP(r, r.cfg.TIMEFMT);
-    if (r.EXITCODE == EXIT_UP) {
+    if (r.EXITCODE == EndKey::Up) {
         // Back to the date prompt for every kind: a typed date then replaces a computed one.
         addrem_back_to(r, Step::Date);
         return Step::Date;
@@ -168,16 +166,16 @@ Step addrem_note1(Run& r) {
         r.MAXLEN = 40;
         screen::TEXTINP(r, line);
         r.CURREM.note1 = line;
-        if (r.EXITCODE == EXIT_UP) {
+        if (r.EXITCODE == EndKey::Up) {
             addrem_back_to(r, Step::Time);
             return Step::Time;
         }
-        if (r.EXITCODE == EXIT_ESC) redraw_main();
+        if (r.EXITCODE == EndKey::Esc) redraw_main();
         if (line.empty()) {
             screen::INFOBOX(r, NOTE_REQUIRED);
             continue;
         }
-        return r.EXITCODE == EXIT_END ? Step::File : Step::Note2;
+        return r.EXITCODE == EndKey::End ? Step::File : Step::Note2;
     }
 }
 
@@ -194,12 +192,12 @@ Step addrem_note2(Run& r) {
     screen::TEXTINP(r, line);
     r.CURREM.note2 = line;
     set_more_mark(r.CURREM);
-    if (r.EXITCODE == EXIT_UP) {
+    if (r.EXITCODE == EndKey::Up) {
         addrem_back_to(r, Step::Note1);
         return Step::Note1;
     }
-    if (r.EXITCODE == EXIT_ESC) redraw_main();
-    return r.EXITCODE == EXIT_END ? Step::File : Step::Note3;
+    if (r.EXITCODE == EndKey::Esc) redraw_main();
+    return r.EXITCODE == EndKey::End ? Step::File : Step::Note3;
 }
 
 Step addrem_note3(Run& r) {
@@ -209,11 +207,11 @@ Step addrem_note3(Run& r) {
     r.MAXLEN = 44;
     screen::TEXTINP(r, line);
     r.CURREM.note3 = line;
-    if (r.EXITCODE == EXIT_UP) {
+    if (r.EXITCODE == EndKey::Up) {
         addrem_back_to(r, Step::Note2);
         return Step::Note2;
     }
-    if (r.EXITCODE == EXIT_ESC) redraw_main();
+    if (r.EXITCODE == EndKey::Esc) redraw_main();
     return Step::File;
 }
 
@@ -336,9 +334,7 @@ void PUTREM(Run& r, int slot) {
 }
 
 void set_more_mark(Reminder& rem) {
-    const bool marked =
-        rem.note1.size() >= MOREMARK.size() &&
-        rem.note1.compare(rem.note1.size() - MOREMARK.size(), MOREMARK.size(), MOREMARK) == 0;
+    const bool marked = ends_with_more_mark(rem.note1);
     if (!rem.note2.empty() && !marked) rem.note1 += MOREMARK;
     if (rem.note2.empty() && marked) rem.note1.resize(rem.note1.size() - MOREMARK.size());
 }

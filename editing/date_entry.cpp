@@ -12,7 +12,7 @@
 namespace memora {
 
 namespace {
-constexpr int ESC_EXIT = 6;
+using screen::EndKey;
 constexpr int DATE_PLACES = 8;
 }  // namespace
 
@@ -20,7 +20,7 @@ DateEntry DATEENTRY(Run& r) {
     std::string text;
     r.MAXLEN = DATE_PLACES;
     screen::TEXTINP(r, text);
-    if (r.EXITCODE == ESC_EXIT) return DateEntry::Esc;
+    if (r.EXITCODE == EndKey::Esc) return DateEntry::Esc;
     // Enter, End, Up, Down, Home and Ctrl+Left all submit: the date step has no field to
     // go back to, so every key but Esc means "take this date".
     double serial = TEXT2SER(r, text, true);

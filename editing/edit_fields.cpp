@@ -27,18 +27,13 @@ namespace memora {
 
 namespace {
 
-constexpr int END = 5, ESC = 6, UP = 3, DOWN = 4, ENTER = 1, RIGHT = 8;
+using screen::EndKey;
 
 // The longest date line (" 12/31/96  Tue-Dec 31,1996") is 26 cells; a shorter line drawn
 // over a longer one must not leave the old year's last digits behind.
 constexpr int DATE_LINE_WIDTH = 26;
 // The note 1 cells: 40 typed places and the marker after them.
 constexpr int NOTE1_WIDTH = 40 + 2;
-
-bool ends_with_mark(const std::string& s) {
-    return s.size() >= MOREMARK.size() &&
-           s.compare(s.size() - MOREMARK.size(), MOREMARK.size(), MOREMARK) == 0;
-}
 
 // Opens MTEXTINP on a field of the screen; the screen's region is set again first, since
 // the information box, the date message and the menus leave theirs behind.
@@ -58,18 +53,9 @@ void redraw_date_line(Run& r) {
 }
 
 void date_message(Run& r) {
-    r.BOXREGION.top = 12;
-    r.BOXREGION.left = 14;
-    r.BOXREGION.bottom = 18;
-    r.BOXREGION.right = 66;
-    const std::string saved = screen::SAVEBLK(r, 10, 11, 20, 68);
-    screen::TITLEBOX(r, 12, 14, 18, 66, 2, 14, 0, -2, 10, "-Date Message-");
-    r.io.color(14, 0);
-    editrem_print(r, 15, 16, "Date is Automatic for this Reminder Type!");
-    r.io.bell();
-    r.io.bell();
-    r.io.pause(3);
-    screen::RESTBLK(r, saved, 10, 11);
+    screen::MESSAGEBOX(r, {.title = "-Date Message-",
+                           .text = "Date is Automatic for this Reminder Type!",
+                           .column = 16});
 }
 
 // The waiting state: an editor at the end of row 22 only to wait for an ending key. What is
@@ -87,9 +73,9 @@ EditField waiting(Run& r) {
     std::string text;
     r.MAXLEN = 0;
     screen::MTEXTINP(r, text);
-    if (r.EXITCODE == UP) return EditField::Status;
-    if (r.EXITCODE == END) return EditField::File;
-    if (r.EXITCODE == ESC) redraw_main();
+    if (r.EXITCODE == EndKey::Up) return EditField::Status;
+    if (r.EXITCODE == EndKey::End) return EditField::File;
+    if (r.EXITCODE == EndKey::Esc) redraw_main();
     return EditField::Waiting;
 }
 
@@ -124,10 +110,10 @@ EditField date(Run& r) {
     }
     const DateTexts now = SER2DATE(r.CURREM.date, r.cfg.DATEFMT);
     const std::string text = edit_text(r, 8, 14, 8, now.SHORTDATE);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     r.DATEERR = 0;
     const double serial = TEXT2SER(r, text, true);
-    if (key == ESC) redraw_main();
+    if (key == EndKey::Esc) redraw_main();
     if (r.DATEERR != 0) {  // the reminder keeps its date, and the field shows it again
         r.io.color(14, 0);
         redraw_date_line(r);
@@ -141,8 +127,8 @@ EditField date(Run& r) {
     }
     r.io.color(14, 0);
     redraw_date_line(r);
-    if (key == UP) return EditField::Kind;
-    if (key == END) return EditField::File;
+    if (key == EndKey::Up) return EditField::Kind;
+    if (key == EndKey::End) return EditField::File;
     return EditField::Time;
 }
 
@@ -150,7 +136,7 @@ EditField time(Run& r) {
     r.io.color(14, 0);
     editrem_print(r, 8, 61, std::string(10, ' '));
     const std::string text = edit_text(r, 8, 61, 7, r.CURREM.timeText);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     const float before = r.CURREM.timeFraction;
     // The time is read before the key is looked at: a refused time holds Esc and End too.
     if (!TXT2TIME(r, text)) {
@@ -162,9 +148,9 @@ EditField time(Run& r) {
     TIME2TXT(r);
     r.io.color(14, 0);
     editrem_show_time(r);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) {
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) {
         if (!is_last_weekday_kind(r.CURREM.kind)) return EditField::Date;
         date_message(r);
         return EditField::Kind;
@@ -179,17 +165,17 @@ EditField time(Run& r) {
 EditField note1(Run& r) {
     std::string start = r.CURREM.note1;
     const bool marked = !r.CURREM.note2.empty();
-    if (marked && ends_with_mark(start)) start.resize(start.size() - MOREMARK.size());
+    if (marked && ends_with_more_mark(start)) start.resize(start.size() - MOREMARK.size());
     r.io.color(14, 0);
     editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));
     std::string text = edit_text(r, 10, 26, 40, start);
-    const int key = r.EXITCODE;
-    if (marked && !text.empty() && !ends_with_mark(text)) text += MOREMARK;
+    const EndKey key = r.EXITCODE;
+    if (marked && !text.empty() && !ends_with_more_mark(text)) text += MOREMARK;
     r.CURREM.note1 = text;
     editrem_print(r, 10, 25, " " + r.CURREM.note1);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Time;
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Time;
     return EditField::Note2;
 }
 
@@ -198,76 +184,54 @@ EditField note1(Run& r) {
 // one (note 1 puts the marker on whatever is typed there later).
 EditField note2(Run& r) {
     const std::string text = edit_text(r, 12, 26, 44, r.CURREM.note2);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     r.CURREM.note2 = text;
     std::string& n1 = r.CURREM.note1;
     const std::string old = n1;
-    if (text.empty() && ends_with_mark(n1)) n1.resize(n1.size() - MOREMARK.size());
-    if (!text.empty() && !n1.empty() && !ends_with_mark(n1)) n1 += MOREMARK;
+    if (text.empty() && ends_with_more_mark(n1)) n1.resize(n1.size() - MOREMARK.size());
+    if (!text.empty() && !n1.empty() && !ends_with_more_mark(n1)) n1 += MOREMARK;
     r.io.color(14, 0);
     if (n1 != old) {
         editrem_print(r, 10, 26, std::string(NOTE1_WIDTH, ' '));
         editrem_print(r, 10, 26, n1);
     }
     editrem_print(r, 12, 25, " " + r.CURREM.note2);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Note1;
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Note1;
     return EditField::Note3;
 }
 
 EditField note3(Run& r) {
     r.CURREM.note3 = edit_text(r, 14, 26, 44, r.CURREM.note3);
-    const int key = r.EXITCODE;
+    const EndKey key = r.EXITCODE;
     r.io.color(14, 0);
     editrem_print(r, 14, 25, " " + r.CURREM.note3);
-    if (key == ESC) redraw_main();
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Note2;
+    if (key == EndKey::Esc) redraw_main();
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Note2;
     return EditField::Warning;
-}
-
-// The number the warning text starts with: blanks skipped, a sign, digits and one point.
-// An exponent is not part of it ("1E3" is 1), so no text can reach the past mark.
-double warning_value(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    std::string number;
-    if (text[i] == '+' || text[i] == '-') number += text[i++];
-    bool point = false;
-    bool digits = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            number += c;
-            digits = true;
-        } else if (c == '.' && !point) {
-            number += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    return digits ? std::stod(number) : 0;
 }
 
 EditField warning(Run& r, const EditState& st) {
     r.io.color(14, 0);
     editrem_print(r, 16, 32, std::string(4, ' '));
     const std::string text = edit_text(r, 16, 32, 4, editrem_signed(editrem_shown_warning(r, st)));
-    const int key = r.EXITCODE;
-    if (key == ESC) redraw_main();
-    const double value = std::nearbyint(warning_value(text));  // an exact half to the even one
-    if (value < 0 || value > 999) {
-        screen::INFOBOX(r, "Warning Time must be 0 to 999 Minutes!");
+    const EndKey key = r.EXITCODE;
+    if (key == EndKey::Esc) redraw_main();
+    // The leading number has no exponent, so no text reaches the past mark; an exact half
+    // goes to the even neighbour.
+    const double value = std::nearbyint(screen::leading_number(text));
+    if (value < 0 || value > MAX_WARNING) {
+        screen::INFOBOX(r, WARNING_RANGE);
         return EditField::Warning;
     }
     r.CURREM.warnMinutes = static_cast<std::int16_t>(value + (st.pastCopy ? PASTMARK : 0));
     r.io.color(14, 0);
     editrem_print(r, 16, 32, std::string(4, ' '));
     editrem_show_warning(r, st);
-    if (key == END) return EditField::File;
-    if (key == UP) return EditField::Note3;
+    if (key == EndKey::End) return EditField::File;
+    if (key == EndKey::Up) return EditField::Note3;
     return EditField::Status;
 }
 
@@ -278,13 +242,13 @@ EditField status(Run& r) {
         editrem_region(r);
         screen::KEYREAD(r);  // Esc leaves for the main screen from inside
         switch (r.EXITCODE) {
-            case ENTER:
-            case DOWN:
-            case END:
+            case EndKey::Enter:
+            case EndKey::Down:
+            case EndKey::End:
                 return EditField::File;
-            case UP:
+            case EndKey::Up:
                 return EditField::Warning;
-            case RIGHT: {
+            case EndKey::Right: {
                 std::string& s = r.CURREM.status;
                 if (s == "ON") {
                     s = "TD";

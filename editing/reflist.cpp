@@ -18,7 +18,7 @@ namespace memora {
 namespace {
 
 constexpr int PAGE_LINES = 19;  // rows 4 to 22
-constexpr int ENTER_ESC = 6, ENTER_UP = 3, ENTER_DOWN = 4;
+using screen::EndKey;
 
 struct RefPager {
     int F = 0;  // first listed slot
@@ -101,16 +101,16 @@ int REFLIST(Run& r, const std::string& prompt, RefListUse use) {
         double value = 0;
         r.MAXLEN = 3;
         screen::NUMINP(r, value);
-        const int key = r.EXITCODE;
-        if (key == ENTER_ESC) redraw_main();
-        if (key == ENTER_DOWN) {
+        const EndKey key = r.EXITCODE;
+        if (key == EndKey::Esc) redraw_main();
+        if (key == EndKey::Down) {
             if (p.E == 1) redraw_main();
             p.N = p.S;
             p.S = p.I;
             reflist_page(r, p, use);
             continue;
         }
-        if (key == ENTER_UP && p.F <= p.S) {
+        if (key == EndKey::Up && p.F <= p.S) {
             p.N -= 18;
             if (p.N < 1) p.N += 18;
             p.S = p.N;

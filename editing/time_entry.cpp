@@ -17,7 +17,7 @@ namespace memora {
 
 namespace {
 
-constexpr int EXIT_ENTER = 1, EXIT_LEFT = 2, EXIT_UP = 3, EXIT_ESC = 6;
+using screen::EndKey;
 constexpr int TIME_ROW = 11, TIME_COL = 56, AP_COL = 66, TIME_PLACES = 6;
 constexpr double NOON = 720, MIDNIGHT = 1440;
 
@@ -40,8 +40,8 @@ ApResult timeinp_ask_ap(Run& r, double& offset) {
     r.io.locate(TIME_ROW, AP_COL);
     for (;;) {
         screen::ONEKEYIN(r);
-        if (r.EXITCODE == EXIT_ESC) redraw_main();
-        if (r.EXITCODE == EXIT_UP || r.EXITCODE == EXIT_LEFT) return ApResult::Back;
+        if (r.EXITCODE == EndKey::Esc) redraw_main();
+        if (r.EXITCODE == EndKey::Up || r.EXITCODE == EndKey::Left) return ApResult::Back;
         if (r.KEYTEXT == "a" || r.KEYTEXT == "A") {
             offset = 0;
             break;
@@ -56,8 +56,8 @@ ApResult timeinp_ask_ap(Run& r, double& offset) {
     r.io.print(offset == 0 ? "A" : "P");
     // The letter is confirmed by Enter; Backspace takes the whole entry back to the field.
     screen::ONEKEYIN(r);
-    if (r.EXITCODE == EXIT_ENTER) return ApResult::Accept;
-    if (r.EXITCODE == EXIT_ESC) redraw_main();
+    if (r.EXITCODE == EndKey::Enter) return ApResult::Accept;
+    if (r.EXITCODE == EndKey::Esc) redraw_main();
     if (r.KEYTEXT == "\b") return ApResult::Back;
     return ApResult::Error;
 }
@@ -100,9 +100,9 @@ void TIMEINP(Run& r, int hourFormat) {
         r.io.locate(TIME_ROW, TIME_COL);
         r.MAXLEN = TIME_PLACES;
         screen::MTEXTINP(r, text);
-        if (r.EXITCODE == EXIT_ESC) redraw_main();
-        if (r.EXITCODE == EXIT_UP) return;
-        if (r.EXITCODE == EXIT_ENTER && text.empty()) {
+        if (r.EXITCODE == EndKey::Esc) redraw_main();
+        if (r.EXITCODE == EndKey::Up) return;
+        if (r.EXITCODE == EndKey::Enter && text.empty()) {
             r.CURREM.timeFraction = 0;
             return;
         }

@@ -13,7 +13,7 @@ struct Run;
 
 // The add dialogue's time entry at 11,56 (A or P asked at 11,66 when hourFormat is 12;
 // any other value is the 24-hour format). Sets r.CURREM.timeFraction (0 for no time) and
-// returns; EXITCODE 3 means the user went back with Up and nothing was set. Esc throws
+// returns; EXITCODE Up means the user went back and nothing was set. Esc throws
 // RedrawMain. A refused time is reported and edited again with the typed text kept.
 void TIMEINP(Run& r, int hourFormat);
 

@@ -44,7 +44,7 @@ void field(InstallRun& r, int row, int col, int maxlen) {
     r.io.locate(row, col);
     screen::TEXTINP(r, r.TEXT);
     r.io.color(15, 0);
-    if (r.EXITCODE == 6) abort_question(r);
+    if (r.EXITCODE == screen::EndKey::Esc) abort_question(r);
     LCAS2UPR(r);
 }
 
@@ -182,7 +182,7 @@ void completion(InstallRun& r) {
         {" ", " Installation of MEMORA is complete! ", " Remove and store distribution diskette ",
          " ", " Press <ENTER> to Start MEMORA ", " Or any Other Key to Exit Installation! "});
     screen::ONEKEYIN(r);
-    if (r.EXITCODE == 1) {
+    if (r.EXITCODE == screen::EndKey::Enter) {
         if (r.releaseTerminal) r.releaseTerminal();
         r.dos.run("MEMORA.EXE");
         return;

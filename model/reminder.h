@@ -26,6 +26,7 @@ using ReminderTable = std::array<Reminder, MAXSLOTS + 1>;
 
 // Appended to note 1 while note 2 holds more detail.
 inline const std::string MOREMARK = " *";
+inline bool ends_with_more_mark(const std::string& note1) { return note1.ends_with(MOREMARK); }
 
 // Added to the warning minutes of a past-occurrence copy.
 inline constexpr int PASTMARK = 1000;

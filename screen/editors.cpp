@@ -11,31 +11,31 @@ namespace {
 // only bounds how long a wait lasts when nothing happens.
 constexpr double WAIT_SECONDS = 1.0;
 
-int keyread_exitcode(std::uint8_t scan, int other) {
-    switch (scan) {
-        case platform::scan::LEFT:
-            return 2;
-        case platform::scan::UP:
-            return 3;
-        case platform::scan::DOWN:
-            return 4;
-        case platform::scan::END:
-            return 5;
-        case platform::scan::HOME:
-            return 7;
-        case platform::scan::RIGHT:
-            return 8;
-        default:
-            return other;
-    }
-}
-
 void keyread_clear(Tk& tk) {
-    tk.EXITCODE = 0;
+    tk.EXITCODE = EndKey::Other;
     tk.KEYCODE = 0;
     tk.KEYTEXT.clear();
 }
 }  // namespace
+
+EndKey extended_end_key(std::uint8_t scan, EndKey other) {
+    switch (scan) {
+        case platform::scan::LEFT:
+            return EndKey::Left;
+        case platform::scan::UP:
+            return EndKey::Up;
+        case platform::scan::DOWN:
+            return EndKey::Down;
+        case platform::scan::END:
+            return EndKey::End;
+        case platform::scan::HOME:
+            return EndKey::Home;
+        case platform::scan::RIGHT:
+            return EndKey::Right;
+        default:
+            return other;
+    }
+}
 
 void PTRSHOW(Tk& tk) {
     tk.io.mouse_show();
@@ -86,12 +86,12 @@ void ONEKEYIN(Tk& tk) {
     const platform::Key k = wait_key(tk);
     if (k.extended) {
         tk.KEYCODE = k.code;
-        tk.EXITCODE = keyread_exitcode(k.code, 0);
+        tk.EXITCODE = extended_end_key(k.code, EndKey::Other);
     } else if (k.code == 13) {
-        tk.EXITCODE = 1;
+        tk.EXITCODE = EndKey::Enter;
         tk.KEYCODE = 13;
     } else if (k.code == 27) {
-        tk.EXITCODE = 6;
+        tk.EXITCODE = EndKey::Esc;
         tk.KEYCODE = 27;
     } else {
         tk.KEYTEXT = std::string(1, static_cast<char>(k.code));
@@ -110,13 +110,13 @@ void KEYREAD(Tk& tk) {
             const platform::Key k = *in.key;
             if (!k.extended && k.code == 27) redraw_main();
             if (!k.extended && k.code == 13) {
-                tk.EXITCODE = 1;
+                tk.EXITCODE = EndKey::Enter;
                 tk.KEYCODE = 13;
                 return;
             }
             if (!k.extended) continue;  // ordinary characters mean nothing here
             tk.KEYCODE = k.code;
-            tk.EXITCODE = keyread_exitcode(k.code, 9);
+            tk.EXITCODE = extended_end_key(k.code, EndKey::Extended);
             return;
         }
         tk.CLICKCOL = in.press.x / 8 + 1;

@@ -1,10 +1,9 @@
 // The field editors, key input and pointer services. Every editor keeps its text on the
-// screen and reads it back from the cells when it ends; EXITCODE says which key ended it:
-// 1 Enter, 2 Ctrl+Left (Left in ONEKEYIN/KEYREAD), 3 Up, 4 Down, 5 End, 6 Esc, 7 Home,
-// 8 Right (ONEKEYIN/KEYREAD), 0 an ordinary character / other extended key / click,
-// 9 another extended key (KEYREAD and the menu wait only). Key input and the pointer
-// services are in editors.cpp, the field editors in fields.cpp; both call only the platform.
+// screen and reads it back from the cells when it ends; EXITCODE says which key ended it
+// (EndKey, screen/toolkit.h). Key input and the pointer services are in editors.cpp, the field
+// editors in fields.cpp; both call only the platform.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,14 +22,20 @@ struct Press {
 };
 Press PTRPRESS(Tk& tk);
 
-// Waits for one key: KEYTEXT, EXITCODE and KEYCODE as the table above.
+// Waits for one key: KEYTEXT, EXITCODE and KEYCODE as EndKey describes.
 void ONEKEYIN(Tk& tk);
+// The ending key of an extended key in the key waits and the menus; `other` for a key with
+// no meaning of its own.
+EndKey extended_end_key(std::uint8_t scan, EndKey other);
 // Waits for a key or a click on a screen with click targets; Esc throws RedrawMain.
 void KEYREAD(Tk& tk);
 // Edits text at the cursor within MAXLEN (0: to the end of the line); MAXLEN is 0 after.
 void TEXTINP(Tk& tk, std::string& text);
-// The same editor for a number.
+// The same editor for a number: the text's leading number, held as a single value.
 void NUMINP(Tk& tk, double& value);
+// The number that a text begins with: blanks skipped, a sign, digits and one point; 0 when
+// there is none. An exponent is not read, so "1E3" is 1.
+double leading_number(const std::string& text);
 // TEXTINP for screens that take clicks; a click on a target of the active screen ends it
 // without returning (the target's handler throws) and leaves text as it was. In screen
 // mode "AR" the pointer stays hidden and clicks are ignored.

@@ -52,28 +52,8 @@ void field_put_text(Tk& tk, int row, int col, const std::string& text) {
 
 void field_cursor(Tk& tk, const Field& f) { tk.io.locate(f.ROW, f.PRESPOSITION); }
 
-// The number that a text begins with: blanks skipped, a sign, digits and one point; 0 when
-// there is none. An exponent is not read, so "1E3" is 1.
-double numinp_value(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    std::string number;
-    if (text[i] == '+' || text[i] == '-') number += text[i++];
-    bool point = false, digits = false;
-    for (; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (std::isdigit(c)) {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        number += static_cast<char>(c);
-    }
-    if (!digits) return 0;
-    return static_cast<float>(std::strtod(number.c_str(), nullptr));  // a single value
-}
+// The field's number: its leading number held as a single value.
+double numinp_value(const std::string& text) { return static_cast<float>(leading_number(text)); }
 
 // A value's text in the field: up to 7 significant digits, no zero before the point and,
 // since the field holds the characters as typed, no blank for the sign.
@@ -91,7 +71,7 @@ std::string numinp_text(double value) {
 // the exit code and modes, ends the field short of column 80, and shows the initial text with
 // the cursor after it. ROW and COLUMN are kept, so a restart edits the same field.
 void textinp_start(Tk& tk, Field& f) {
-    tk.EXITCODE = 0;
+    tk.EXITCODE = EndKey::Other;
     f.ARC = 0;
     f.CHARFLAG = -1;
     // The field never reaches column 80.
@@ -214,21 +194,21 @@ bool textinp_key(Tk& tk, Field& f, Key k) {
     return false;
 }
 
-int textinp_exitcode(Key k) {
-    if (!k.extended) return k.code == 13 ? 1 : 6;
+EndKey textinp_exitcode(Key k) {
+    if (!k.extended) return k.code == 13 ? EndKey::Enter : EndKey::Esc;
     switch (k.code) {
         case scan::CTRL_LEFT:
-            return 2;
+            return EndKey::Left;
         case scan::UP:
-            return 3;
+            return EndKey::Up;
         case scan::DOWN:
-            return 4;
+            return EndKey::Down;
         case scan::END:
-            return 5;
+            return EndKey::End;
         case scan::HOME:
-            return 7;
+            return EndKey::Home;
         default:
-            return 0;
+            return EndKey::Other;
     }
 }
 
@@ -285,6 +265,27 @@ void field_run(Tk& tk, Field& f) {
 }
 
 }  // namespace
+
+double leading_number(const std::string& text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return 0;
+    std::string number;
+    if (text[i] == '+' || text[i] == '-') number += text[i++];
+    bool point = false, digits = false;
+    for (; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isdigit(c)) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number += static_cast<char>(c);
+    }
+    if (!digits) return 0;
+    return std::strtod(number.c_str(), nullptr);
+}
 
 void TEXTINP(Tk& tk, std::string& text) {
     Field f;

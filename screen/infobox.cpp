@@ -1,4 +1,4 @@
-// The information box: the program's short message that waits for nothing.
+// The message boxes: the program's short messages that wait for nothing.
 #include "screen/infobox.h"
 
 #include <cmath>
@@ -21,18 +21,21 @@ int centred_column(double centre, int length) {
     return static_cast<int>(col);
 }
 
-void INFOBOX(Tk& tk, const std::string& message) {
-    tk.BOXREGION.top = BOX_TOP;
-    tk.BOXREGION.left = BOX_LEFT;
-    tk.BOXREGION.bottom = BOX_BOTTOM;
-    tk.BOXREGION.right = BOX_RIGHT;
+void MESSAGEBOX(Tk& tk, const TitledMessage& message) {
+    if (message.takesRegion) {
+        tk.BOXREGION.top = BOX_TOP;
+        tk.BOXREGION.left = BOX_LEFT;
+        tk.BOXREGION.bottom = BOX_BOTTOM;
+        tk.BOXREGION.right = BOX_RIGHT;
+    }
     const std::string saved = SAVEBLK(tk, BOX_TOP - 2, BOX_LEFT - 3, BOX_BOTTOM + 2, BOX_RIGHT + 2);
-    TITLEBOX(tk, BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT, 2, 14, 0, -2, 10, "-Information-");
+    TITLEBOX(tk, BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT, 2, 14, 0, -2, 10, message.title);
 
     // A message wider than the inside would run over the frame and past the saved area,
     // leaving marks after the box has gone; it is cut to the inside instead.
-    std::string shown = message;
-    int col = centred_column((BOX_LEFT + BOX_RIGHT) / 2.0, static_cast<int>(message.size()));
+    std::string shown = message.text;
+    int col = message.column.value_or(
+        centred_column((BOX_LEFT + BOX_RIGHT) / 2.0, static_cast<int>(shown.size())));
     if (static_cast<int>(shown.size()) > INSIDE) {
         shown.resize(INSIDE);
         col = BOX_LEFT;
@@ -45,6 +48,10 @@ void INFOBOX(Tk& tk, const std::string& message) {
     // Keys typed meanwhile are not read: they wait for the next input.
     tk.io.pause(3);
     RESTBLK(tk, saved, BOX_TOP - 2, BOX_LEFT - 3);
+}
+
+void INFOBOX(Tk& tk, const std::string& message) {
+    MESSAGEBOX(tk, {.title = "-Information-", .text = message});
 }
 
 }  // namespace memora::screen

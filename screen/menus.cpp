@@ -82,25 +82,6 @@ int menusel_hotkey(const Menu& m, const std::string& keyText) {
     return chosen;
 }
 
-int menukey_exitcode(std::uint8_t code) {
-    switch (code) {
-        case scan::LEFT:
-            return 2;
-        case scan::UP:
-            return 3;
-        case scan::DOWN:
-            return 4;
-        case scan::END:
-            return 5;
-        case scan::HOME:
-            return 7;
-        case scan::RIGHT:
-            return 8;
-        default:
-            return 9;
-    }
-}
-
 // A menu procedure's common part: title line, remembered choice, selection, removal.
 void menu_open(Tk& tk, const Menu& m, const char* gap, int titleWidth, int& remembered) {
     std::string title = std::string("      Memora") + gap + "Ver 4.2";
@@ -129,7 +110,7 @@ MenuKey MENUKEY(Tk& tk, const Menu& m) {
     // The pointer is held to the entries: rows top + 1 .. top + N, columns left + 1 .. right - 1.
     PTRLIMITS(tk, 8 * m.top, 8 * m.left, 8 * (m.top + n - 1), 8 * (m.left + m.width - 2));
     PTRSETPOS(tk, 8 * (m.left + m.width - 2) - 16, 8 * (m.top + tk.menus.lastClicked - 1));
-    tk.EXITCODE = 0;
+    tk.EXITCODE = EndKey::Other;
     tk.KEYCODE = 0;
     tk.KEYTEXT.clear();
     if (!tk.PTRSHOWN) PTRSHOW(tk);
@@ -139,13 +120,13 @@ MenuKey MENUKEY(Tk& tk, const Menu& m) {
             const platform::Key k = *in.key;
             if (!k.extended && k.code == 27) redraw_main();  // the menu stays until the redraw
             if (!k.extended && k.code == 13) {
-                tk.EXITCODE = 1;
+                tk.EXITCODE = EndKey::Enter;
                 tk.KEYCODE = 13;
             } else if (!k.extended) {
                 tk.KEYTEXT = std::string(1, static_cast<char>(k.code));
             } else {
                 tk.KEYCODE = k.code;
-                tk.EXITCODE = menukey_exitcode(k.code);
+                tk.EXITCODE = extended_end_key(k.code, EndKey::Extended);
             }
             return MenuKey{};
         }
@@ -176,16 +157,16 @@ void MENUSEL(Tk& tk, const Menu& m, std::string& saved) {
                 }
                 tk.MENUCHOICE = mk.clickedEntry;
                 redraw = true;
-            } else if (tk.EXITCODE == 1) {
+            } else if (tk.EXITCODE == EndKey::Enter) {
                 if (tk.PTRSHOWN) PTRHIDE(tk);
                 return;
-            } else if (tk.EXITCODE == 3) {
+            } else if (tk.EXITCODE == EndKey::Up) {
                 tk.MENUCHOICE = tk.MENUCHOICE <= 1 ? n : tk.MENUCHOICE - 1;
                 redraw = true;
-            } else if (tk.EXITCODE == 4) {
+            } else if (tk.EXITCODE == EndKey::Down) {
                 tk.MENUCHOICE = tk.MENUCHOICE >= n ? 1 : tk.MENUCHOICE + 1;
                 redraw = true;
-            } else if (tk.EXITCODE == 0) {
+            } else if (tk.EXITCODE == EndKey::Other) {
                 // A hotkey chooses at once, without moving the highlight first.
                 if (const int chosen = menusel_hotkey(m, tk.KEYTEXT)) {
                     tk.MENUCHOICE = chosen;

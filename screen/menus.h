@@ -28,9 +28,25 @@ struct MenuKey {
 // RedrawMain. A click off the entries is dropped, as the pointer could not be there.
 MenuKey MENUKEY(Tk& tk, const Menu& menu);
 
+// The main menu's entries in the order it shows them; MENUCHOICE holds the number.
+enum class MainEntry : int {
+    Add = 1,
+    TemporaryDelete,
+    Erase,
+    DisplayEdit,
+    List,
+    Print,
+    ClearDataBase,
+    Reconfigure,
+    SelectFile,
+    Quit,
+    MenuExit,
+};
 void MAINMENU(Tk& tk);
 // The kind menu: the kinds' entries as the caller names them, then " Display" (back).
 void KINDMENU(Tk& tk, const std::vector<std::string>& kindEntries);
+// The menu a click on a list line opens, in the order it shows its entries.
+enum class LineAction : int { TemporaryDelete = 1, Erase, DisplayEdit, MainMenu, CloseMenu };
 // Placed by the clicked row: top 4 below row 14, 16 above it, 14 on it.
 void ACTIONMENU(Tk& tk, int clickedRow);
 // The weekday menu, on the caller's entries (" 1Sunday": a digit hotkey each).

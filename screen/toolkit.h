@@ -22,11 +22,29 @@ struct MenuMemory {
     int lastClicked = 0;                           // last clicked entry, any menu
 };
 
+// The key that ended the last key or field routine (Tk::EXITCODE). The numbers are the
+// routines' own and part of their behaviour, so they are fixed here. Left is Ctrl+Left in
+// the field editors, which never end on Right. An extended key with no meaning of its own
+// is Other in the field editors and ONEKEYIN, Extended in KEYREAD and the menus. The enum
+// is unscoped so that a table of cases can still give the numbers.
+enum EndKey : int {
+    Other = 0,  // an ordinary character or a click
+    Enter = 1,
+    Left = 2,
+    Up = 3,
+    Down = 4,
+    End = 5,
+    Esc = 6,
+    Home = 7,
+    Right = 8,
+    Extended = 9,  // any other extended key
+};
+
 struct Tk {
     explicit Tk(platform::Platform& p) : io{p} {}
     platform::Platform& io;
 
-    int EXITCODE = 0;     // the key that ended the last key or field routine
+    EndKey EXITCODE = EndKey::Other;  // the key that ended the last key or field routine
     int MAXLEN = 0;       // field length for the next editor call; the editors reset it to 0
     int KEYCODE = 0;      // 13 Enter, 27 Esc, the scan code of an extended key, else 0
     std::string KEYTEXT;  // the ordinary character read, if any

@@ -167,7 +167,7 @@ TEST_F(Editors, EndingKeysGiveTheirExitCodes) {
                           {"End", 5},   {"Esc", 6},       {"Home", 7},      {"PgDn", 0},
                           {"PgUp", 0},  {"F1", 0},        {"Ctrl-Right", 0}};
     for (const Case& k : cases) {
-        tk.EXITCODE = -1;
+        tk.EXITCODE = static_cast<EndKey>(-1);
         EXPECT_EQ(edit("", 5, 10, 8, std::string("h i ") + k.key), "hi") << k.key;
         EXPECT_EQ(tk.EXITCODE, k.exitcode) << k.key;
     }
