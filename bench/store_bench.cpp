@@ -13,6 +13,7 @@
 #include "core/run.h"
 #include "core/store.h"
 #include "core/update.h"
+#include "model/kinds.h"
 #include "model/reminder.h"
 #include "platform/script/script_platform.h"
 
@@ -33,7 +34,7 @@ std::unique_ptr<ReminderTable> six_hundred(double today) {
             rem.timeFraction = static_cast<float>((8 * 60 + i % 600) / 1440.0);
             rem.timeText = "9:30A";
         }
-        rem.kind = "OT";
+        rem.kind = ONE_TIME_CODE;
         rem.status = "ON";
         rem.note1 = "Reminder number " + std::to_string(i) + " with a longer note";
     }

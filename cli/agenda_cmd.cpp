@@ -12,6 +12,7 @@
 #include "ical/occurrences.h"
 #include "ical/text.h"
 #include "model/calendar.h"
+#include "model/kinds.h"
 #include "model/list_line.h"
 #include "model/times.h"
 
@@ -61,7 +62,7 @@ std::string agenda_ics(const std::vector<Occurrence>& list, double today) {
     for (const Occurrence& o : list) {
         Reminder day = *o.rem;
         day.date = o.date;
-        day.kind = "OT";
+        day.kind = ONE_TIME_CODE;
         day.status = "ON";
         const DateTexts t = SER2DATE(o.date, DATEFMT_US);
         char stamp[16];
@@ -75,11 +76,7 @@ std::string agenda_ics(const std::vector<Occurrence>& list, double today) {
 
 // Note 1 without memora's marker that more notes follow: the notes come as fields of
 // their own.
-std::string bare_note1(const Reminder& rem) {
-    std::string n = rem.note1;
-    if (n.ends_with(MOREMARK)) n.resize(n.size() - MOREMARK.size());
-    return n;
-}
+std::string bare_note1(const Reminder& rem) { return without_more_mark(rem.note1); }
 
 std::string iso_date(double date) {
     const DateTexts t = SER2DATE(date, DATEFMT_US);

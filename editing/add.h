@@ -11,8 +11,6 @@ namespace memora {
 
 struct Run;
 
-// The more-detail marker on note1, present exactly when note2 is not empty.
-
 // The warning minutes either screen takes: 1000 and up would read as a past-occurrence copy.
 inline constexpr int MAX_WARNING = 999;
 inline constexpr const char* WARNING_RANGE = "Warning Time must be 0 to 999 Minutes!";

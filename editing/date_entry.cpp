@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "core/run.h"
+#include "model/kinds.h"
 #include "model/reminder.h"
 #include "screen/editors.h"
 #include "screen/infobox.h"
@@ -25,7 +26,7 @@ DateEntry DATEENTRY(Run& r) {
     // go back to, so every key but Esc means "take this date".
     double serial = TEXT2SER(r, text, true);
     if (r.DATEERR == 1) return DateEntry::Refused;
-    if (r.CURREM.kind == "OT" && serial < r.TODAY) {
+    if (is_one_time_kind(r.CURREM.kind) && serial < r.TODAY) {
         screen::INFOBOX(r, "Date for this One Time Reminder has expired!");
         return DateEntry::Refused;
     }

@@ -115,7 +115,7 @@ EditField editrem_file(Run& r, const EditState& st) {
     }
     // A one-time date refused in the date field stays in the reminder until it is changed,
     // so it is checked again here: a one-time reminder is never filed with a passed date.
-    if (r.CURREM.kind == "OT" && r.CURREM.date < r.TODAY) {
+    if (is_one_time_kind(r.CURREM.kind) && r.CURREM.date < r.TODAY) {
         screen::INFOBOX(r, "Entered Date for One Time Reminder is Incorrect!");
         editrem_region(r);
         return EditField::Kind;

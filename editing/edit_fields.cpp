@@ -120,7 +120,7 @@ EditField date(Run& r) {
         return EditField::Date;
     }
     r.CURREM.date = serial;
-    if (r.CURREM.kind == "OT" && serial < r.TODAY) {
+    if (is_one_time_kind(r.CURREM.kind) && serial < r.TODAY) {
         // The typed date stays until it is changed; filing checks it again.
         screen::INFOBOX(r, "Entered Date for One Time Reminder is Incorrect!");
         return EditField::Kind;

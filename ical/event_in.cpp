@@ -10,6 +10,7 @@
 #include "ical/series.h"
 #include "ical/text.h"
 #include "model/calendar.h"
+#include "model/kinds.h"
 #include "model/schedule.h"
 #include "model/times.h"
 
@@ -219,9 +220,8 @@ void put_texts(icalcomponent* event, EventImport& out) {
     bool lossy = false, controls = false;
     const char* summary = icalcomponent_get_summary(event);
     out.summary = summary ? summary : "";
-    std::string note1 = note_text(out.summary, lossy, controls);
     // The marker is memora's own, put back below by the rule of the add dialogue.
-    if (note1.ends_with(MOREMARK)) note1.resize(note1.size() - MOREMARK.size());
+    std::string note1 = without_more_mark(note_text(out.summary, lossy, controls));
     if (note1.find_first_not_of(' ') == std::string::npos) {
         note1 = "(no title)";
         // memora's editor refuses an empty note 1; what calendar programs show for such an
@@ -284,7 +284,7 @@ void take_next_occurrence(const LocalStamp& when, const std::string& why, const 
                           EventImport& out) {
     out.how = ImportHow::NextOccurrence;
     out.reason = why;
-    out.rem.kind = "OT";
+    out.rem.kind = ONE_TIME_CODE;
     out.rem.date = *window_serial(when);
     put_time(when, cfg, out);
 }
@@ -378,7 +378,7 @@ void note_days(icalcomponent* event, bool todo, icaltimetype start, const icalti
     const int days = static_cast<int>(last_day - *begin_serial) + 1;
     if (days < 2) return;
     std::string note;
-    if (out.rem.kind == "OT") {
+    if (is_one_time_kind(out.rem.kind)) {
         const DateTexts until = SER2DATE(out.rem.date + days - 1, DATEFMT_US);
         note =
             "until " + std::string(MONTH_ABBR[until.month - 1]) + " " + std::to_string(until.day);
@@ -490,11 +490,11 @@ EventImport event_reminder(const ParsedCalendar& cal, icalcomponent* event, cons
     }
 
     const auto first_serial = window_serial(first);
-    if (kind == "OT") {
+    if (is_one_time_kind(kind)) {
         if (!first_serial) return skipped(out, first.year > 2079 ? "after 2079" : "in the past");
         if (*first_serial < today) return skipped(out, "in the past");
         out.how = ImportHow::Exact;
-        out.rem.kind = "OT";
+        out.rem.kind = ONE_TIME_CODE;
         out.rem.date = *first_serial;
         put_time(first, cfg, out);
     } else if (!kind.empty()) {

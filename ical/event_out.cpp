@@ -101,11 +101,8 @@ icaltimetype ical_date(double serial, int minute) {
 namespace {
 
 std::string summary_text(const Reminder& rem) {
-    std::string note1 = rem.note1;
     // The marker only says that note 2 holds more; the calendar shows note 2 itself.
-    if (!rem.note2.empty() && note1.ends_with(MOREMARK))
-        note1.resize(note1.size() - MOREMARK.size());
-    return cp437_to_utf8(note1);
+    return cp437_to_utf8(rem.note2.empty() ? rem.note1 : without_more_mark(rem.note1));
 }
 
 // Notes 2 and 3 a line each; note 3's line also when note 2 is empty, so the two can be

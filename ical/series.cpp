@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "ical/recurrence_in.h"
+#include "model/kinds.h"
 
 namespace memora::ical {
 
@@ -200,7 +201,7 @@ std::optional<EventImport> series_import(const ParsedCalendar& cal, icalcomponen
         return next;
     }
     next.how = ImportHow::NextOccurrence;
-    next.rem.kind = "OT";
+    next.rem.kind = ONE_TIME_CODE;
     next.reason = "changed or cancelled occurrences";
     if (own.how == ImportHow::NextOccurrence && !own.reason.empty())
         next.reason = own.reason + ", " + next.reason;

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<Kind> make_kinds() {
     std::vector<Kind> table = {
-        {.code = "OT",
+        {.code = ONE_TIME_CODE,
          .rule = Rule::OneTime,
          .menuEntry = " One Time Reminder",
          .heading = "Reminder Type-  One Time",
@@ -139,6 +139,8 @@ bool is_repeating_kind(const std::string& kind) {
     const Kind* k = find_kind(kind);
     return k && k->rule != Rule::OneTime;
 }
+
+bool is_one_time_kind(const std::string& kind) { return kind == ONE_TIME_CODE; }
 
 bool is_last_weekday_kind(const std::string& kind) { return weekday_of_code(kind) >= 0; }
 

@@ -61,6 +61,10 @@ struct Kind {
     std::string name{};          // how import's lines name it: "every two weeks"
 };
 
+// The one-time kind's code: what a reminder that happens once is, and what an event memora
+// cannot hold as a repeat becomes (its next occurrence).
+inline constexpr const char* ONE_TIME_CODE = "OT";
+
 // Every kind: one time, annual, monthly, every two weeks, weekly, and a last weekday for
 // each day of WEEKDAYS in its order.
 const std::vector<Kind>& kinds();
@@ -89,6 +93,8 @@ int weekday_of_code(const std::string& code);
 // Whether a kind has a rule that moves it on: annual, monthly, every two weeks, weekly or
 // a last weekday. One time, and a kind no rule knows (a damaged file), have none.
 bool is_repeating_kind(const std::string& kind);
+// Whether the kind happens once: erased once its date has passed, never dated before today.
+bool is_one_time_kind(const std::string& kind);
 // Whether the kind's date is given by its rule, never typed: the last weekdays.
 bool is_last_weekday_kind(const std::string& kind);
 

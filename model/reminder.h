@@ -27,6 +27,11 @@ using ReminderTable = std::array<Reminder, MAXSLOTS + 1>;
 // Appended to note 1 while note 2 holds more detail.
 inline const std::string MOREMARK = " *";
 inline bool ends_with_more_mark(const std::string& note1) { return note1.ends_with(MOREMARK); }
+// Note 1 as the user typed it: without the marker, where it ends with one.
+inline std::string without_more_mark(std::string note1) {
+    if (ends_with_more_mark(note1)) note1.resize(note1.size() - MOREMARK.size());
+    return note1;
+}
 
 // Added to the warning minutes of a past-occurrence copy.
 inline constexpr int PASTMARK = 1000;

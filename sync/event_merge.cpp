@@ -103,11 +103,7 @@ int warning_of(const Reminder& r) {
                : 0;
 }
 
-std::string shown_note1(const Reminder& r) {
-    std::string n = r.note1;
-    if (n.ends_with(MOREMARK)) n.resize(n.size() - MOREMARK.size());
-    return n;
-}
+std::string shown_note1(const Reminder& r) { return without_more_mark(r.note1); }
 
 void merge_dates(icalcomponent* event, icalcomponent* fresh, const Reminder& was,
                  const Reminder& now) {

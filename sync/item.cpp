@@ -51,7 +51,7 @@ Fingerprint fingerprint_of(const Reminder& rem) {
     // and a warning only where it can ring (a reminder with a time; the export drops it
     // otherwise).
     Reminder seen = rem;
-    if (seen.note1.ends_with(MOREMARK)) seen.note1.resize(seen.note1.size() - MOREMARK.size());
+    seen.note1 = without_more_mark(seen.note1);
     if (!seen.note2.empty()) seen.note1 += MOREMARK;
     const bool timed = minute_of_day(rem.timeFraction) > 0;
     const int warning = timed && rem.warnMinutes > 0 ? rem.warnMinutes : 0;

@@ -1,8 +1,8 @@
 // One sync of a reminder file with a vdir: the state, the file and the vdir read, the
-// plan made (sync_plan.h) and carried out in an order that a kill at any moment cannot
+// plan made (plan.h) and carried out in an order that a kill at any moment cannot
 // spoil: the vdir's new items first, then the reminder file, then the removals from the
 // vdir, and the state last. Whatever was done before a kill is found again by content at
-// the next sync (see sync_plan.h), so nothing is lost and nothing is doubled.
+// the next sync (see plan.h), so nothing is lost and nothing is doubled.
 #pragma once
 #include <ctime>
 #include <filesystem>

@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh"
 
 for tool in cupsd lpadmin lp lpstat; do
     if ! command -v "$tool" >/dev/null 2>&1 && [ ! -x "/usr/sbin/$tool" ]; then
-        echo "CUPS is not installed ($tool missing): install the packages cups, cups-client, cups-bsd"
+        echo "CUPS is not installed ($tool missing): install the packages cups, cups-client"
         exit 1
     fi
 done

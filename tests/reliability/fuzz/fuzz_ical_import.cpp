@@ -15,6 +15,7 @@
 #include "ical/data_dir.h"
 #include "ical/event_in.h"
 #include "model/calendar.h"
+#include "model/kinds.h"
 #include "model/reminder_file.h"
 #include "model/schedule.h"
 #include "model/times.h"
@@ -29,10 +30,7 @@ namespace {
 const double TODAY = DATE2SER(12, 20, 2026);
 const double FIRST = DATE2SER(1, 1, 1980), LAST = DATE2SER(12, 31, 2079);
 
-bool known_kind(const std::string& kind) {
-    return kind == "OT" || kind == "YR" || kind == "MN" || kind == "BW" || kind == "WK" ||
-           weekday_of_code(kind) >= 0;
-}
+bool known_kind(const std::string& kind) { return find_kind(kind) != nullptr; }
 
 bool one_line(const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; }
 
