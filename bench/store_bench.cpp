@@ -34,7 +34,7 @@ std::unique_ptr<ReminderTable> six_hundred(double today) {
             rem.timeFraction = static_cast<float>((8 * 60 + i % 600) / 1440.0);
             rem.timeText = "9:30A";
         }
-        rem.kind = ONE_TIME_CODE;
+        rem.kind = memora::ONE_TIME_CODE;
         rem.status = "ON";
         rem.note1 = "Reminder number " + std::to_string(i) + " with a longer note";
     }
