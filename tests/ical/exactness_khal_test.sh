@@ -69,24 +69,8 @@ check "one .ics per exported reminder" \
     test "$(find "$work/vdir" -name "*.ics" | wc -l)" -eq 37
 
 # khal with its own configuration and database; every time floating, in UTC.
-cat >"$work/khal.conf" <<CONF
-[calendars]
-[[memora]]
-path = $work/vdir
-[sqlite]
-path = $work/khal.db
-[locale]
-local_timezone = UTC
-default_timezone = UTC
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-[default]
-CONF
-TZ=UTC HOME="$work" khal -c "$work/khal.conf" list --day-format "" \
-    --format "{start-date}|{start-time}|{title}" "$start" "${days}d" | sort >"$work/khal.txt"
+khal_config "$work/khal.conf" UTC memora="$work/vdir"
+TZ=UTC khal_list "$work/khal.conf" "$start" "${days}d" | sort >"$work/khal.txt"
 cut -d'|' -f1-3 "$work/memora.txt" >"$work/memora-dates.txt"
 check "khal lists exactly memora's occurrences" diff "$work/memora-dates.txt" "$work/khal.txt"
 

@@ -117,16 +117,7 @@ check "calcurse's export: python-dateutil's dates" \
 # configuration and calendar of its own) and memora-ical accept and refuse the same ones.
 kh="$work/khal"
 mkdir -p "$kh/cal" "$kh/memora"
-cat >"$kh/khal.conf" <<CONF
-[calendars]
-[[c]]
-path = $kh/cal
-[sqlite]
-path = $kh/khal.db
-[locale]
-local_timezone = UTC
-default_timezone = UTC
-CONF
+khal_config "$kh/khal.conf" UTC c="$kh/cal"
 body='BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:end-%s\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20270105T093000\r\nSUMMARY:Ends %s\r\nEND:VEVENT\r\n'
 printf "$body" noend noend >"$kh/noend.ics"
 { printf "$body" blank blank; printf 'END:VCALENDAR\r\n\r\n\r\n'; } >"$kh/blank.ics"

@@ -5,6 +5,7 @@ set -euo pipefail
 : "${MEMORA_ICAL:?set by ctest}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/faketime_tidy.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/khal.sh"
 tidy_faketime
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/memora-ical-$(basename "$0" .sh)-XXXXXX")

@@ -185,24 +185,9 @@ check "memora holds the moved meeting at its new day, time and name" \
 check "and not the Wednesday it was moved from" [ "$(reminders A | grep -c 'Team meeting')" -eq 1 ]
 check "the erased standup gives way to Tuesday's" grep -q "^46384|9:15A|0|OT|ON|Standup|" <<<"$(reminders B)"
 # khal, reading A's vdir on its own, finds the same next occurrences.
-cat >"$TERM_WORK/khal.conf" <<CONF
-[calendars]
-[[a]]
-path = $TERM_WORK/A.vdir
-[sqlite]
-path = $TERM_WORK/khal.db
-[locale]
-local_timezone = America/Chicago
-default_timezone = America/Chicago
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-[default]
-CONF
-HOME="$TERM_WORK" khal -c "$TERM_WORK/khal.conf" list --day-format "" \
-    --format "{start-date}|{start-time}|{title}" 2026-12-28 14d 2>/dev/null >"$TERM_WORK/khal.txt"
+source "$MEMORA_SOURCE/tests/support/khal.sh"
+khal_config "$TERM_WORK/khal.conf" America/Chicago a="$TERM_WORK/A.vdir"
+khal_list "$TERM_WORK/khal.conf" 2026-12-28 14d 2>/dev/null >"$TERM_WORK/khal.txt"
 check "khal's next meeting is memora's" [ "$(grep -m1 '|Team meeting' "$TERM_WORK/khal.txt")" = "2026-12-31|16:00|Team meeting (moved)" ]
 check "khal's next standup is memora's" [ "$(grep -m1 '|Standup' "$TERM_WORK/khal.txt")" = "2026-12-29|09:15|Standup" ]
 
