@@ -2,6 +2,7 @@
 #pragma once
 #include <libical/ical.h>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,19 @@ inline std::vector<icalproperty*> properties(icalcomponent* c, icalproperty_kind
          p = icalcomponent_get_next_property(c, kind))
         out.push_back(p);
     return out;
+}
+
+// A date-time's fields as a calendar time, with no zone applied: the caller says whether
+// they are read as UTC (timegm) or as the machine's local time (mktime).
+inline std::tm broken_down(icaltimetype t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    return tm;
 }
 
 }  // namespace memora::ical

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "ical/libical.h"
 #include "model/calendar.h"
 #include "model/kinds.h"
 #include "model/schedule.h"
@@ -38,6 +39,16 @@ long long local_key(const LocalStamp& s) {
 // The same date, whatever the time and its zone.
 bool same_date(icaltimetype a, icaltimetype b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// Whether an EXDATE takes the occurrence out: a date one its whole day, a date-time the
+// moment itself.
+bool excluded_by(const std::vector<icalproperty*>& exdates, icaltimetype t) {
+    for (icalproperty* p : exdates) {
+        const icaltimetype x = icalproperty_get_exdate(p);
+        if (x.is_date ? same_date(x, t) : icaltime_compare(x, t) == 0) return true;
+    }
+    return false;
 }
 
 icaltimetype rdate_time(icalproperty* p) {
@@ -190,13 +201,7 @@ bool more_often_than_daily(const icalrecurrencetype& r) {
 
 // The seconds of a wall-clock time counted as if it were UTC.
 std::time_t wall_seconds(icaltimetype t) {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
+    std::tm tm = broken_down(t);
     return ::timegm(&tm);
 }
 
@@ -365,13 +370,7 @@ bool local_occurrences(icalcomponent* event, icaltimetype start, const icaltimez
                        double from_serial, double to_serial, std::vector<LocalStamp>& out) {
     out.clear();
     const std::vector<icalproperty*> exdates = properties(event, ICAL_EXDATE_PROPERTY);
-    auto excluded = [&](icaltimetype t) {
-        for (icalproperty* p : exdates) {
-            const icaltimetype x = icalproperty_get_exdate(p);
-            if (x.is_date ? same_date(x, t) : icaltime_compare(x, t) == 0) return true;
-        }
-        return false;
-    };
+    auto excluded = [&](icaltimetype t) { return excluded_by(exdates, t); };
     std::vector<std::pair<long long, LocalStamp>> found;
     auto take = [&](icaltimetype t) {
         const LocalStamp local = to_local(t, zone);
@@ -467,13 +466,8 @@ std::optional<icaltimetype> sparse_next(icalcomponent* event, const SparseRule& 
         // A date the month lacks (31 April, 29 February of another year) is no occurrence.
         if (t.day > icaltime_days_in_month(t.month, t.year)) continue;
         if (!icaltime_is_null_time(r.until) && icaltime_compare(t, r.until) > 0) break;
-        bool excluded = false;
-        for (icalproperty* p : exdates) {
-            const icaltimetype x = icalproperty_get_exdate(p);
-            excluded |= x.is_date ? same_date(x, t) : icaltime_compare(x, t) == 0;
-        }
         const auto serial = window_serial(to_local(t, zone));
-        if (!excluded && serial && *serial >= today_serial) return t;
+        if (!excluded_by(exdates, t) && serial && *serial >= today_serial) return t;
     }
     why += "; no occurrence from today on within 1980-2079";
     return std::nullopt;
@@ -483,13 +477,7 @@ std::optional<icaltimetype> next_occurrence(icalcomponent* event, icaltimetype s
                                             const icaltimezone* zone, double today_serial,
                                             std::string& why_none) {
     const std::vector<icalproperty*> exdates = properties(event, ICAL_EXDATE_PROPERTY);
-    auto excluded = [&](icaltimetype t) {
-        for (icalproperty* p : exdates) {
-            const icaltimetype x = icalproperty_get_exdate(p);
-            if (x.is_date ? same_date(x, t) : icaltime_compare(x, t) == 0) return true;
-        }
-        return false;
-    };
+    auto excluded = [&](icaltimetype t) { return excluded_by(exdates, t); };
     // Hourly and finer repeats are not looked through: libical would walk them second by
     // second, and one occurrence of an hourly event as a reminder of its own means nothing.
     for (icalproperty* p : properties(event, ICAL_RRULE_PROPERTY)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ical/event_out.h"
+#include "ical/libical.h"
 #include "ical/series.h"
 #include "model/times.h"
 
@@ -39,14 +40,11 @@ icaltimezone* zone_of(icalcomponent* event, icalproperty* p, icaltimetype t) {
     return t.is_date ? nullptr : property_zone(event, p);
 }
 
-// The moment of a floating local date-time (memora's times are the machine's local time).
+// The moment of a floating local date-time (memora's times are the machine's local time),
+// to the minute, as memora holds its times.
 std::time_t local_moment(icaltimetype t) {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
+    std::tm tm = broken_down(t);
+    tm.tm_sec = 0;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
 }
