@@ -63,17 +63,21 @@ start over "2026-12-28 09:20:57" "12/28/26|9:21A|1|OT|ON|At the start||
 12/28/26|9:22A|1|OT|ON|Wake-up||
 12/28/26|9:31A|1|OT|ON|Over||"
 
-sleep 1
-set_clock forward "2026-12-28 09:29:28"
-set_clock back "2026-12-28 09:29:56"
-set_clock over "2026-12-28 09:31:28"
-
 # wait_for LOG TEXT SECONDS : until LOG holds TEXT.
 wait_for() {
     local i
     for ((i = 0; i < $3 * 10; i++)); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
     return 1
 }
+# The steps come once the watchers have read their first clock, which back and over show by
+# ringing at their start (on a busy machine a fixed pause could end before they are up).
+# Forward shows nothing, and needs nothing: started after its step, it rings the same.
+wait_for "$work/back.log" "Back" 20 || true
+wait_for "$work/over.log" "At the start" 20 || true
+set_clock forward "2026-12-28 09:29:28"
+set_clock back "2026-12-28 09:29:56"
+set_clock over "2026-12-28 09:31:28"
+
 # ---- --once at the changes, meanwhile --------------------------------------------------------
 # dst_once DIR "UTC TIME" : notify --once with the clock at that instant, in Berlin time.
 dst_once() {
