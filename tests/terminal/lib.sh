@@ -27,21 +27,34 @@ tm() { tmux -L "$TERM_SOCKET" "$@"; }
 term_start() {
     local dir=$1
     shift
+    server_settled
     tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$dir" \
         "env TERM=${TERM_TYPE:-tmux-256color} LANG=${TERM_LANG:-C.UTF-8} LC_ALL=${TERM_LANG:-C.UTF-8} $*; echo '[exited]' \$?; sleep 600"
     tm set-option -t main remain-on-exit on >/dev/null
+    TERM_SERVER_PID=$(tm display-message -p '#{pid}')
+}
+
+# server_settled : waits while this test's server is on its way out. A server ends by itself
+# once its last session has (kill-session, a program that ended), and it stops answering
+# before it is gone: a new-session in between reaches the dying server and fails with
+# "server exited unexpectedly" on a busy machine. A server that holds a session is left
+# alone. (The socket file stays after the server, so its process is what is watched.)
+TERM_SERVER_PID=""
+server_settled() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        [ -n "$TERM_SERVER_PID" ] && kill -0 "$TERM_SERVER_PID" 2>/dev/null || return 0
+        [ -n "$(tm list-sessions 2>/dev/null)" ] && return 0
+        sleep 0.05
+    done
 }
 
 # end_server : ends this test's tmux server and waits until it is gone, so the next
 # term_start gets a new one.
 end_server() {
-    local i
+    TERM_SERVER_PID=$(tm display-message -p '#{pid}' 2>/dev/null || true)
     tm kill-server 2>/dev/null || true
-    for ((i = 0; i < 100; i++)); do
-        tm list-sessions >/dev/null 2>&1 || break
-        sleep 0.05
-    done
-    sleep 0.1
+    server_settled
 }
 
 # term_keys KEY... : tmux send-keys names (Escape, Up, M-m, ...) or literal text with -l.

@@ -68,7 +68,7 @@ start_run() {
     else
         prog="$san/memora"
     fi
-    tm kill-session -t main 2>/dev/null || true
+    end_server
     tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$dir/run" \
         "env PATH=$TERM_WORK/bin:\$PATH TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
          ASAN_OPTIONS=log_path=$dir/san:detect_leaks=0 UBSAN_OPTIONS=log_path=$dir/san:print_stacktrace=1 \
