@@ -56,16 +56,29 @@ check "and made no other file" test "$(ls -A "$dir" | sort | tr '\n' ' ')" = "ME
 # --- types that are driven -------------------------------------------------------------
 # The screen inside the moving border and below the running clock: rows 2-24, columns 2-79.
 inside() { term_screen | sed -n '2,24p' | cut -c2-79; }
+# The first frame is large enough for tmux to take it in more than one read; a capture in
+# between sees it in part, so the comparison waits a moment for the whole of it.
+same_as_reference() {
+    local i
+    for ((i = 0; i < 30; i++)); do
+        [ "$(inside)" = "$reference" ] && return 0
+        sleep 0.1
+    done
+    diff <(echo "$reference") <(inside) >&2
+    return 1
+}
 reference=
 for type in tmux-256color xterm linux vt100 screen; do
     TERM_TYPE=$type term_start "$dir" faketime -f "'@2001-02-03 10:00:00'" "$memora"
     check "TERM=$type: the main screen" term_wait "Current Reminder file>>" 10
     check "TERM=$type: today's date" term_wait "Sat-Feb 3, 2001" 5
     check "TERM=$type: the reminder's line" term_wait "║ Sat-Feb 10, 2001 │10:00A│ Dentist" 5
+    # The bottom row is the frame's last: the screen is whole once it shows.
+    check "TERM=$type: the bottom row" term_wait "ALT(H) for Help" 5
     if [ -z "$reference" ]; then
         reference=$(inside)
     else
-        check "TERM=$type: the same screen as under tmux-256color" test "$(inside)" = "$reference"
+        check "TERM=$type: the same screen as under tmux-256color" same_as_reference
     fi
     term_keys Escape
     check "TERM=$type: Esc quits" term_wait "[exited] 0" 10
