@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "install/installer.h"
+#include "platform/cp437.h"
 #include "screen/editors.h"
 
 namespace memora::install {
@@ -121,10 +122,7 @@ void YESORNO(InstallRun& r) {
     r.io.print(std::string(23, ' '));
 }
 
-void LCAS2UPR(InstallRun& r) {
-    for (char& c : r.TEXT)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
+void LCAS2UPR(InstallRun& r) { r.TEXT = platform::ascii_upper(r.TEXT); }
 
 void PRNTERRMSG(InstallRun& r) {
     r.io.color(30, 0);

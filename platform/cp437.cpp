@@ -63,4 +63,10 @@ char32_t cp437_unicode(std::uint8_t code) {
 
 std::string_view cp437_utf8(std::uint8_t code) { return table()[code]; }
 
+std::string ascii_upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 }  // namespace memora::platform

@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -50,9 +51,9 @@ bool is_real_directory(const fs::path& p) {
 // An existing entry of `dir` whose name matches without regard to case.
 std::optional<fs::path> find_in(const fs::path& dir, const std::string& name) {
     std::error_code ec;
-    const std::string want = dos_upper(name);
+    const std::string want = ascii_upper(name);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (dos_upper(it->path().filename().string()) == want) return it->path();
+        if (ascii_upper(it->path().filename().string()) == want) return it->path();
     }
     return std::nullopt;
 }
@@ -60,7 +61,7 @@ std::optional<fs::path> find_in(const fs::path& dir, const std::string& name) {
 // A program named as DOS names it: "NAME.EXE" is the executable NAME in the directory
 // (matched without regard to case, as every name here).
 std::optional<std::string> program_file(const std::string& dos_name) {
-    const std::string n = dos_upper(dos_name);
+    const std::string n = ascii_upper(dos_name);
     if (n.size() <= 4 || n.compare(n.size() - 4, 4, ".EXE") != 0) return std::nullopt;
     return dos_name.substr(0, dos_name.size() - 4);
 }
@@ -84,12 +85,6 @@ std::string read_whole(const fs::path& p) {
 }
 
 }  // namespace
-
-std::string dos_upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 Dos::Dos(std::map<char, fs::path> drives, fs::path start)
     : drives_(std::move(drives)), cwd_(std::move(start)) {}
@@ -206,7 +201,7 @@ void Dos::run(const std::string& command_line) {
     for (const std::string& w : split(command_line, ' '))
         if (!w.empty()) words.push_back(w);
     if (words.empty()) throw RuntimeError{BAD_FILE_NAME};
-    const std::string verb = dos_upper(words[0]);
+    const std::string verb = ascii_upper(words[0]);
 
     if (verb == "COPY" && words.size() == 3) {
         const fs::path dest = resolve(words[2]);

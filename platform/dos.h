@@ -64,7 +64,4 @@ class Dos {
     std::function<bool(const std::string&)> is_users_file_;
 };
 
-// Upper-cases a name as DOS would compare it.
-std::string dos_upper(std::string s);
-
 }  // namespace memora::platform
