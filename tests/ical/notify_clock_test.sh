@@ -31,9 +31,17 @@ printf '%s|%s\n' "$(date '+%H:%M:%S')" "$last" >>"$LOG"
 SH
 chmod +x "$work/record"
 
-# set_clock CASE "YYYY-MM-DD HH:MM:SS" : the case's fake clock shows that time from now on.
-set_clock() { echo "+$(($(date -d "$2" +%s) - $(date +%s)))" >"$work/$1.clock.new" &&
-    mv "$work/$1.clock.new" "$work/$1.clock"; }
+# The cases' fixed day. Another (past, today or to come) can be given to try the test
+# against a clock far from it; the steps are offsets from the real clock to that day.
+day=${NOTIFY_CLOCK_DAY:-2026-12-28}
+mdy=$(date -d "$day" +%-m/%-d/%y)
+
+# offset_to "YYYY-MM-DD HH:MM:SS" : libfaketime's offset from the real clock to that time
+# (in the zone of TZ), with its sign whichever side of now it lies.
+offset_to() { printf '%+d\n' $(($(date -d "$1" +%s) - $(date +%s))); }
+
+# set_clock CASE HH:MM:SS : the case's fake clock shows that time of the day from now on.
+set_clock() { offset_to "$day $2" >"$work/$1.clock.new" && mv "$work/$1.clock.new" "$work/$1.clock"; }
 
 # start CASE START TABLE : a watcher for the case on its own data, from fake time START.
 start() {
@@ -47,21 +55,27 @@ start() {
     pids+=($!)
 }
 
-# Forward: from 9:00:57, with a wake-up at 9:01, to 9:29:28 a second later; the wake-up
-# comes at 9:29:30, 30 s before the 9:30 alarm (and lets go of 9:01, 28 minutes old).
-start forward "2026-12-28 09:00:57" "12/28/26|9:02A|1|OT|ON|Wake-up||
-12/28/26|9:31A|1|OT|ON|Forward||"
-# Back: the 9:30 alarm rings at the start, 9:30:57; a second later the clock goes back to
-# 9:29:56, and 9:30 comes again (the wake-up for 9:31, armed before, brings the watcher
-# round in time).
-start back "2026-12-28 09:30:57" "12/28/26|9:31A|1|OT|ON|Back||
-12/28/26|9:32A|1|OT|ON|Wake-up||"
-# Over: from 9:20:57, with a wake-up at 9:21, to 9:31:28; both minutes have passed, 9:21
-# by ten minutes, 9:30 by one: both ring, late, once. A 9:20 alarm (rung at the start) is
-# eleven minutes old by then and not rung again.
-start over "2026-12-28 09:20:57" "12/28/26|9:21A|1|OT|ON|At the start||
-12/28/26|9:22A|1|OT|ON|Wake-up||
-12/28/26|9:31A|1|OT|ON|Over||"
+# Each case starts 20 s before a wake-up minute, with an alarm that rings at once; its step
+# comes as soon as that alarm has rung (so the watcher has read its first clock), and the
+# wake-up's timer, armed before the step, brings the watcher round after it. Twenty seconds
+# leave a busy machine room to ring and step before the wake-up's minute comes unstepped.
+#
+# Forward: from 9:00:40 to 9:29:28; the wake-up comes before 9:30 by the new clock, and the
+# 9:30 alarm rings at its minute (the 9:01 wake-up, 28 minutes old by then, is let go).
+start forward 09:00:40 "$mdy|9:01A|1|OT|ON|At the start||
+$mdy|9:02A|1|OT|ON|Wake-up||
+$mdy|9:31A|1|OT|ON|Forward||"
+# Back: the 9:30 alarm rings at the start, 9:30:40; the clock goes back to 9:29:56, and
+# 9:30 comes again: it does not ring again. The 9:31 wake-up rings at its minute, the sign
+# that 9:30 has come and gone.
+start back 09:30:40 "$mdy|9:31A|1|OT|ON|Back||
+$mdy|9:32A|1|OT|ON|Wake-up||"
+# Over: from 9:20:40 to 9:31:28; both the wake-up's 9:21 and the 9:30 alarm have passed, by
+# ten minutes and by one: both ring, late, once, when the watcher next looks. The 9:20 alarm
+# (rung at the start) is eleven minutes old by then and not rung again.
+start over 09:20:40 "$mdy|9:21A|1|OT|ON|At the start||
+$mdy|9:22A|1|OT|ON|Wake-up||
+$mdy|9:31A|1|OT|ON|Over||"
 
 # wait_for LOG TEXT SECONDS : until LOG holds TEXT.
 wait_for() {
@@ -69,20 +83,25 @@ wait_for() {
     for ((i = 0; i < $3 * 10; i++)); do grep -qF -- "$2" "$1" && return 0; sleep 0.1; done
     return 1
 }
-# The steps come once the watchers have read their first clock, which back and over show by
-# ringing at their start (on a busy machine a fixed pause could end before they are up).
-# Forward shows nothing, and needs nothing: started after its step, it rings the same.
-wait_for "$work/back.log" "Back" 20 || true
-wait_for "$work/over.log" "At the start" 20 || true
-set_clock forward "2026-12-28 09:29:28"
-set_clock back "2026-12-28 09:29:56"
-set_clock over "2026-12-28 09:31:28"
+# step CASE AT_START HH:MM:SS : the case's clock steps once its start alarm has rung. The
+# offsets before and after give the fake time at which the wake-up's timer fires:
+# the wake-up's minute by the old clock, moved by what the step moved the clock.
+step() {
+    wait_for "$work/$1.log" "$2" 20 || true
+    local before after
+    before=$(cat "$work/$1.clock")
+    set_clock "$1" "$3"
+    after=$(cat "$work/$1.clock")
+    echo $((after - before)) >"$work/$1.moved"
+}
+step forward "At the start" 09:29:28
+step back "Back" 09:29:56
+step over "At the start" 09:31:28
 
 # ---- --once at the changes, meanwhile --------------------------------------------------------
 # dst_once DIR "UTC TIME" : notify --once with the clock at that instant, in Berlin time.
 dst_once() {
-    TZ=Europe/Berlin LD_PRELOAD="$libfaketime" \
-        FAKETIME="+$(($(TZ=UTC date -d "$2" +%s) - $(date +%s)))" \
+    TZ=Europe/Berlin LD_PRELOAD="$libfaketime" FAKETIME=$(TZ=UTC offset_to "$2") \
         "$MEMORA_ICAL" -C "$work/$1" notify --once | tr '\n' ','
 }
 mkdir -p "$work/spring" "$work/autumn"
@@ -106,34 +125,56 @@ autumn_table="02:30 CEST  2027-10-31 00:30:20 2:31A 2:30,
 02:30 CET   2027-10-31 01:30:20 
 03:00 CET   2027-10-31 02:00:20 3:01A 3:00,"
 dst_rows() {  # dst_rows DIR TABLE : "BERLIN ZONE|WANT|RANG" for each row of the table
-    local berlin zone day time want
-    while read -r berlin zone day time want; do
-        echo "$berlin $zone|$want|$(dst_once "$1" "$day $time")"
+    local berlin zone utc_day time want
+    while read -r berlin zone utc_day time want; do
+        echo "$berlin $zone|$want|$(dst_once "$1" "$utc_day $time")"
     done <<<"$2"
 }
 same_columns() { ! grep -v '^\([^|]*\)|\([^|]*\)|\2$' <<<"$1" >&2; }
 spring=$(dst_rows spring "$spring_table")
 autumn=$(dst_rows autumn "$autumn_table")
 
-wait_for "$work/forward.log" "Forward" 45 || true
-sleep 2  # the back case's 9:30 has come again by now, and a repeat would show
+wait_for "$work/forward.log" "Forward" 60 || true
+wait_for "$work/back.log" "Wake-up" 90 || true  # 9:30 has come again by then and gone
 
 # at_minute LOG HH:MM TEXT : LOG holds exactly "HH:MM:00|TEXT" or :01 (a second of fake time).
 at_minute() { grep -qxE "$2:0[01]\|$(sed 's/[.[\*^$]/\\&/g' <<<"$3")" "$1"; }
+# texts LOG : the texts rung, sorted: alarms of one look are delivered side by side, and
+# their recorders may write in either order.
+texts() { cut -d'|' -f2 "$1" | sort; }
+# rung_at_wake CASE HH:MM TEXT : TEXT rang when the watcher woke for the wake-up minute HH:MM
+# of the old clock, by the stepped clock (within the few seconds a delivery takes).
+rung_at_wake() {
+    local wake got
+    wake=$(($(date -ud "1970-01-01 $2" +%s) + $(cat "$work/$1.moved")))
+    got=$(grep -F "|$3" "$work/$1.log" | head -n 1 | cut -d'|' -f1) || return 1
+    got=$(date -ud "1970-01-01 $got" +%s) || return 1
+    ((got >= wake - 1 && got <= wake + 3))
+}
 show() { echo "--- $1:" >&2; cat "$work/$1.log" "$work/$1.err" >&2; }
+# expect CASE NAME CONDITION... : a check of CASE's watcher, whose log and errors are shown
+# when it fails.
+expect() {
+    local case=$1 before=$FAILURES
+    shift
+    check "$@"
+    ((FAILURES == before)) || show "$case"
+}
 
-check "forward to 30 s before: rings at the minute" at_minute "$work/forward.log" 09:30 "9:31A Forward" ||
-    show forward
-check "forward: the alarm the step skipped, 28 minutes before, is let go, and nothing else rings" \
-    [ "$(wc -l <"$work/forward.log")" -eq 1 ]
-check "back: the alarm rung before the step does not ring again" \
-    [ "$(cat "$work/back.log")" = "09:30:57|9:31A Back" ] || show back
-check "over: the minute stepped over rings once, late, as does the one ten minutes back" \
-    [ "$(cut -d'|' -f2 "$work/over.log")" = "9:21A At the start
+expect forward "forward to 30 s before: rings at the minute" \
+    at_minute "$work/forward.log" 09:30 "9:31A Forward"
+expect forward "forward: the alarm the step skipped, 28 minutes before, is let go, and nothing else rings" \
+    [ "$(texts "$work/forward.log")" = "9:01A At the start
+9:31A Forward" ]
+expect back "back: the alarm rung before the step does not ring again" \
+    [ "$(texts "$work/back.log")" = "9:31A Back
+9:32A Wake-up" ]
+expect back "back: the next minute rings at its time" at_minute "$work/back.log" 09:31 "9:32A Wake-up"
+expect over "over: the minute stepped over rings once, late, as does the one ten minutes back" \
+    [ "$(texts "$work/over.log")" = "9:21A At the start
 9:22A Wake-up
-9:31A Over" ] || show over
-check "over: late, when the watcher next looks" bash -c \
-    'grep -qE "^09:31:(29|3[0-2])\|9:31A Over$" "$0"' "$work/over.log"
+9:31A Over" ]
+expect over "over: late, when the watcher next looks" rung_at_wake over 09:21:00 "9:31A Over"
 check "spring forward: the skipped hour's alarms at 03:00, in minute order" same_columns "$spring"
 check "autumn: the repeated hour's alarm once" same_columns "$autumn"
 check "nothing on standard error" bash -c '! [ -s "$0" ] && ! [ -s "$1" ] && ! [ -s "$2" ]' \
