@@ -54,9 +54,10 @@ run: build
 
 # Every test, first under the address and undefined-behaviour sanitizers, then in the
 # release build (the terminal tests drive the release programs in tmux).
+# Each run ends by saying how many of its tests were skipped (a tool missing, not root) and why.
 test: build-tests build-san
-	@cd $(SAN) && ctest -j $(JOBS) --output-on-failure -LE "terminal|e2e"
-	@cd $(REL) && ctest -j $(JOBS) --output-on-failure
+	@scripts/ctest-run.sh $(SAN) -j $(JOBS) --output-on-failure -LE "terminal|e2e"
+	@scripts/ctest-run.sh $(REL) -j $(JOBS) --output-on-failure
 
 # The long runs; their report goes to results/ (git-ignored), see docs/reliability.md.
 soak:

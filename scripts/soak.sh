@@ -73,17 +73,25 @@ for script in "$src"/tests/terminal/reliability_*_test.sh; do
 done
 
 # ---- the report ------------------------------------------------------------------------
+# A script that cannot run here ends with 77 (skipped), which is no failure.
 status_of() { cat "$out/$1.status" 2>/dev/null || echo 1; }
-result() { [ "$(status_of "$1")" = 0 ] && echo passed || echo FAILED; }
+result() {
+    case $(status_of "$1") in
+        0) echo passed ;;
+        77) echo "SKIP ($(grep -h '^SKIP: ' "$out/$1.log" | head -1 | sed 's/^SKIP: //'))" ;;
+        *) echo FAILED ;;
+    esac
+}
+ok_status() { [ "$1" = 0 ] || [ "$1" = 77 ]; }
 figures() { grep -h '^FIGURE: ' "$@" 2>/dev/null | sed 's/^FIGURE: //'; }
 failed=0
-for f in "$out"/*.status; do [ "$(cat "$f")" = 0 ] || failed=$((failed + 1)); done
+for f in "$out"/*.status; do ok_status "$(cat "$f")" || failed=$((failed + 1)); done
 
 key_total=$(figures "$out"/keys*.log | awk '{for (i = 1; i < NF; i++) if ($(i+1) == "rounds") s += $i} END {print s + 0}')
 key_crashes=$(figures "$out"/keys*.log | grep -Eo '[0-9]+ crashes' | awk '{s += $1} END {print s + 0}')
 key_bad=$(figures "$out"/keys*.log | grep -Eo '[0-9]+ wrong final screens' | awk '{s += $1} END {print s + 0}')
 keys_status=0
-for ((s = 1; s <= key_shards; s++)); do [ "$(status_of "keys$s")" = 0 ] || keys_status=1; done
+for ((s = 1; s <= key_shards; s++)); do ok_status "$(status_of "keys$s")" || keys_status=1; done
 
 doc="$results/reliability.md"
 {
@@ -105,7 +113,7 @@ doc="$results/reliability.md"
         name=$(basename "$script" .sh)
         [ "$name" = reliability_keys_test ] && continue
         checks=$(grep -c '^ok - ' "$out/$name.log" 2>/dev/null || echo 0)
-        skipped=$(grep -h '^SKIPPED' "$out/$name.log" 2>/dev/null | head -1)
+        skipped=$(grep -h '# SKIP ' "$out/$name.log" 2>/dev/null | sed 's/.*# SKIP /skipped: /' | paste -sd ';' -)
         echo "| \`tests/terminal/$name.sh\` | $(result "$name") | $checks checks passed${skipped:+; $skipped}$(figures "$out/$name.log" | sed 's/^/; /' | tr -d '\n') |"
     done
     echo
@@ -116,7 +124,7 @@ doc="$results/reliability.md"
 
 for f in "$out"/*.status; do
     name=$(basename "$f" .status)
-    if [ "$(cat "$f")" != 0 ]; then
+    if ! ok_status "$(cat "$f")"; then
         echo "---- $name FAILED:"
         grep -E '^not ok|torn|broken|ERROR|neither|wrong|crash' "$out/$name.log" | head -20
     fi

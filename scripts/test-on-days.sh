@@ -10,7 +10,7 @@
 # A test's own fake clock is its own: the faketime wrapper (which cannot run inside a
 # libfaketime environment) is reached through a shim that leaves the stand-in behind, and a
 # test that sets LD_PRELOAD and FAKETIME itself replaces the stand-in's.
-# Results (each day's ctest output) go to results/days/.
+# Results (each day's ctest output) go to results/days/, or the folder DAYS_RESULTS names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +24,8 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do days+=("$1"); shift; done
 lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$lib" ] || { echo "libfaketime is needed (scripts/ensure-deps.sh test)" >&2; exit 2; }
 [ -f build/CTestTestfile.cmake ] || { echo "no test build in build/ (make build-tests)" >&2; exit 2; }
-mkdir -p results/days
+out=${DAYS_RESULTS:-results/days}
+mkdir -p "$out"
 
 # faketime DATE PROGRAM... sets an absolute time, which the stand-in must not move.
 shim=$(mktemp -d "${TMPDIR:-/tmp}/memora-days-XXXXXX")
@@ -36,7 +37,7 @@ failed=0
 for day in "${days[@]}"; do
     target=$(date -d "$day $at" +%s) || exit 2
     offset=$(printf '%+d' $((target - $(date +%s))))
-    log="results/days/$day.txt"
+    log="$out/$day.txt"
     echo "== $day $at (offset $offset s): $log"
     if (cd build && env PATH="$shim:$PATH" LD_PRELOAD="$lib" FAKETIME="$offset" \
         ctest -j "${JOBS:-$(nproc)}" --output-on-failure "$@") >"$log" 2>&1; then

@@ -38,6 +38,13 @@ status() {
 # err_is LINE : the error output holds exactly this line.
 err_is() { grep -qxF -- "$1" "$work/err"; }
 
+# skip REASON : the script cannot run here (a tool missing, not root); CTest counts it as
+# skipped (SKIP_RETURN_CODE), not passed.
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
 # The verdict, last thing in every script.
 finish() {
     if [ "$FAILURES" -ne 0 ]; then

@@ -16,7 +16,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
 libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$libfaketime" ] || { echo "not ok - libfaketime is needed"; exit 1; }
+[ -n "$libfaketime" ] || skip "libfaketime is not installed"
 pids=()
 on_exit 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done'
 

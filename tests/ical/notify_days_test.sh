@@ -6,7 +6,7 @@
 # its own day only.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-command -v faketime >/dev/null || { echo "not ok - faketime is needed"; exit 1; }
+command -v faketime >/dev/null || skip "faketime is not installed"
 
 # Every reminder at 9:05A with 5 minutes' warning: all ring at 09:00. The note names the
 # rule in dateutil's terms (KIND,YYYY-MM-DD as the first date).

@@ -1,10 +1,11 @@
 // A machine without a screen or a keyboard for driving the store, the configuration and
 // the active-file record from outside a terminal: the files are a real directory (or any
 // Files the caller hands in, such as one that fails chosen system calls), keys never
-// come, the clock is the system's and bells and print jobs are only counted.
+// come, the clock stands at a fixed moment (Saturday 1 June 2024, 10:00:00) and bells and
+// print jobs are only counted. A fixed clock, not the system's, so that a start-up's update
+// pass does the same on any day the scripts run.
 #pragma once
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,14 +24,8 @@ class HeadlessPlatform : public platform::Platform {
 
     std::optional<platform::Key> poll_key() override { return std::nullopt; }
     void wait_input(double) override {}
-    platform::SystemDate date() override {
-        const std::tm t = local_now();
-        return {t.tm_mon + 1, t.tm_mday, t.tm_year + 1900};
-    }
-    double seconds_since_midnight() override {
-        const std::tm t = local_now();
-        return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec;
-    }
+    platform::SystemDate date() override { return {6, 1, 2024}; }
+    double seconds_since_midnight() override { return 10 * 3600.0; }
     void pause(double) override {}
     double monotonic() override {
         using namespace std::chrono;
@@ -41,14 +36,6 @@ class HeadlessPlatform : public platform::Platform {
 
   protected:
     platform::MousePress raw_presses() override { return {}; }
-
-  private:
-    static std::tm local_now() {
-        const std::time_t now = std::time(nullptr);
-        std::tm t{};
-        localtime_r(&now, &t);
-        return t;
-    }
 };
 
 }  // namespace memora::reliability

@@ -45,7 +45,8 @@ rel_finish() {
     echo "all checks passed"
 }
 
+# skip REASON : the script cannot run here; CTest counts it as skipped (SKIP_RETURN_CODE).
 skip() {
-    echo "SKIPPED: $*"
-    exit 0
+    echo "SKIP: $*"
+    exit 77
 }

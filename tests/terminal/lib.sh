@@ -8,6 +8,8 @@ set -euo pipefail
 : "${MEMORA_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 
 source "$MEMORA_SOURCE/tests/support/faketime_tidy.sh"
+# Without tmux no terminal test can run (skip is defined below, before any use).
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 tidy_faketime
 
 TERM_SOCKET="memora-$(basename "$0" .sh)-$$"
@@ -134,6 +136,13 @@ term_cell_colour() {
     term_read_cells
     local v=${CELL[$1,$2]:-none}
     echo "${v% * *}"
+}
+
+# skip REASON : the test cannot run here (a tool missing, not root); CTest counts it as
+# skipped (SKIP_RETURN_CODE), not passed.
+skip() {
+    echo "SKIP: $*"
+    exit 77
 }
 
 # check NAME CONDITION... : runs the condition, reports, and counts failures.

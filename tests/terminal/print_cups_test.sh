@@ -10,16 +10,14 @@ source "$(dirname "$0")/lib.sh"
 
 for tool in cupsd lpadmin lp lpstat; do
     if ! command -v "$tool" >/dev/null 2>&1 && [ ! -x "/usr/sbin/$tool" ]; then
-        echo "CUPS is not installed ($tool missing): install the packages cups, cups-client"
-        exit 1
+        skip "CUPS is not installed ($tool missing): install the packages cups, cups-client"
     fi
 done
 PATH="$PATH:/usr/sbin"
 cups_bin=$(dirname "$(dirname "$(command -v cupsd)")")/lib/cups
 [ -d "$cups_bin" ] || cups_bin=/usr/lib/cups
 if [ ! -x "$cups_bin/filter/texttotext" ]; then
-    echo "the text printer's filter is missing: install the package cups-filters"
-    exit 1
+    skip "the text printer's filter is missing: install the package cups-filters"
 fi
 
 memora="$MEMORA_BUILD/memora"

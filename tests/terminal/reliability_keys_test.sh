@@ -12,8 +12,7 @@ source "$(dirname "$0")/lib.sh"
 
 san=${MEMORA_SAN_BUILD:-$MEMORA_SOURCE/build-san}
 if [ ! -x "$san/memora" ] || [ ! -x "$san/bin/install" ]; then
-    echo "SKIPPED: no sanitizer build at $san (make build-san)"
-    exit 0
+    skip "no sanitizer build at $san (make build-san)"
 fi
 rounds=${RELIABILITY_KEY_ROUNDS:-48}
 per_run=${RELIABILITY_KEYS_PER_RUN:-6}

@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
 if [ "$(id -u)" -ne 0 ]; then
-    echo "SKIPPED: these refusals need root (mount, chattr, setpriv)"
-    exit 0
+    skip "these refusals need root (mount, chattr, setpriv)"
 fi
 chmod 755 "$TERM_WORK"
 MOUNTS=()
@@ -60,7 +59,7 @@ if mount -t tmpfs -o size=16k tmpfs "$full" 2>/dev/null; then
     head -c 65536 /dev/zero >"$full/filler" 2>/dev/null || true
     refused "full disk" "$full" " DISK FULL "
 else
-    echo "SKIPPED: mount is not permitted here (full disk, read-only mount)"
+    echo "ok - full disk, read-only mount # SKIP mount is not permitted here"
 fi
 
 # --- a read-only mount --------------------------------------------------------------------
@@ -87,7 +86,7 @@ if chattr +i "$TERM_WORK" 2>/dev/null && chattr -i "$TERM_WORK"; then
     refused "immutable directory" "$immd" " PATH/FILE ACCESS ERROR "
     chattr -i "$immd"
 else
-    echo "SKIPPED: chattr is not supported on this file system"
+    echo "ok - immutable file and directory # SKIP chattr is not supported on this file system"
 fi
 
 # --- a user who may not write: a read-only file, a read-only directory ------------------------------
