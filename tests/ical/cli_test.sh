@@ -4,6 +4,8 @@
 # that write, and what `cmake --install` puts where.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_BUILD:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
+command -v faketime >/dev/null && [ -n "$libfaketime" ] || skip "faketime is not installed"
+day="2026-12-28 08:00:00"   # the day of the reminders below
 
 check "--help prints the usage and succeeds" status 0 --help
 check "the usage names every command" \
@@ -26,11 +28,11 @@ mkdir -p "$dir"
 printf 'Business.Dat\r\n 1 \r\n' >"$dir/ActFile.Dat"
 echo "12/28/26||0|OT|ON|Business lunch||" | "$MEMORA_MAKE_REMINDERS" "$dir" Business.Dat
 echo "12/28/26||0|OT|ON|Personal errand||" | "$MEMORA_MAKE_REMINDERS" "$dir" Personal.Dat
-agenda() { faketime "2026-12-28 08:00:00" "$MEMORA_ICAL" -C "$dir" "$@" agenda; }
+agenda() { faketime "$day" "$MEMORA_ICAL" -C "$dir" "$@" agenda; }
 check "ActFile.Dat picks the active file" grep -q "Business lunch" <(agenda)
 check "-f picks another" grep -q "Personal errand" <(agenda -f personal.dat)
 check "-f after the command" grep -q "Personal errand" \
-    <(faketime "2026-12-28 08:00:00" "$MEMORA_ICAL" -C "$dir" agenda -f PERSONAL)
+    <(faketime "$day" "$MEMORA_ICAL" -C "$dir" agenda -f PERSONAL)
 
 # A damaged reminder file: a failure naming the file, and the file left as it was.
 printf ' 36527 \r\n' >"$dir/Misc.Dat"
@@ -50,7 +52,7 @@ check "it says why" err_is "memora-ical: memora or another memora-ical command i
 check "sync refuses while memora runs" status 1 -C "$dir" sync "$work/vdir"
 check "nothing was written" [ "$before" = "$(md5sum "$dir"/*.Dat)" ]
 exec 9<&-
-check "import works once memora has ended" status 0 -C "$dir" import "$work/empty.ics"
+check "import works once memora has ended" on_clock "$day" status 0 -C "$dir" import "$work/empty.ics"
 # A holder that is still there is named, with its pid.
 /usr/bin/python3 -c 'import fcntl, os, sys, time
 fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_EX)

@@ -13,6 +13,10 @@ fixtures="$MEMORA_SOURCE/tests/ical/fixtures"
 dates_py="$MEMORA_SOURCE/tests/ical/import_next_dates.py"
 day="2026-12-20 10:00:00"   # a Sunday
 export TZ=Europe/Berlin
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+command -v faketime >/dev/null && [ -n "$libfaketime" ] || skip "faketime is not installed"
+/usr/bin/python3 -c 'import dateutil, icalendar' 2>/dev/null ||
+    skip "python3-dateutil or python3-icalendar is not installed"
 
 # run_import DIR ARGS... : the import at $day; its output in $OUT, stderr in $ERR, status in $RC.
 run_import() {
@@ -193,19 +197,24 @@ check "export then import: the same reminder file" cmp -s "$all/Personal.Dat" "$
 
 # ---- a kill -9 during an import leaves the old file or the new -------------------------
 # Many past events make the import take long enough to be hit at any point of it: the
-# kill comes at a random moment within the time one whole import takes.
+# kill comes at a random moment within the time one whole import takes. At $day, when the
+# 400 of 2031 are still to come and the new file differs from the old. libfaketime is
+# preloaded (no faketime wrapper), so the pid killed is the import's own.
 kill_dir=$(fresh kill)
 events 400 1 20000 >"$TERM_WORK/400.ics"
 cp "$TERM_WORK/outlook_utc/Personal.Dat" "$kill_dir/Personal.Dat"
 cp "$kill_dir/Personal.Dat" "$TERM_WORK/old.Dat"
 t0=$(date +%s%N)
-"$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" >/dev/null
+LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" >/dev/null
 took_ms=$((($(date +%s%N) - t0) / 1000000 + 1))
 cp "$kill_dir/Personal.Dat" "$TERM_WORK/new.Dat"
+check "the import to be killed changes the file" \
+    [ "$(md5sum <"$TERM_WORK/old.Dat")" != "$(md5sum <"$TERM_WORK/new.Dat")" ]
 torn=0 olds=0 news=0
 for trial in $(seq 12); do
     cp "$TERM_WORK/old.Dat" "$kill_dir/Personal.Dat"
-    "$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" >/dev/null 2>&1 &
+    LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" \
+        >/dev/null 2>&1 &
     pid=$!
     ms=$((RANDOM % (took_ms + 5)))
     sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"

@@ -13,6 +13,10 @@ source "$(dirname "$0")/lib.sh"
 : "${MEMORA_SOURCE:?set by ctest}"
 fixtures="$MEMORA_SOURCE/tests/ical/fixtures/real"
 dates_py="$MEMORA_SOURCE/tests/ical/import_next_dates.py"
+command -v faketime >/dev/null && [ -n "$libfaketime" ] || skip "faketime is not installed"
+for tool in calcurse khal; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
+/usr/bin/python3 -c 'import dateutil, icalendar' 2>/dev/null ||
+    skip "python3-dateutil or python3-icalendar is not installed"
 day="2026-12-20 10:00:00"   # a Sunday
 days=731
 
@@ -130,11 +134,12 @@ done
 
 # ---- failures are failures --------------------------------------------------------------
 src="$fixtures/calcurse_export.ics"
-# to_full ARGS... : memora-ical with its standard output on a full disk ends with status 1,
-# saying so once.
+# to_full ARGS... : memora-ical at $day with its standard output on a full disk ends with
+# status 1, saying so once. (On a later day the file's events would be past, and there
+# might be nothing to write that could fail.)
 to_full() {
     local rc=0
-    "$MEMORA_ICAL" "$@" >/dev/full 2>"$work/err" || rc=$?
+    on_clock "$day" "$MEMORA_ICAL" "$@" >/dev/full 2>"$work/err" || rc=$?
     [ "$rc" -eq 1 ] && grep -q "cannot write" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]
 }
 check "import --dry-run > /dev/full: status 1" to_full -C "$work/latin1" import --dry-run "$src"
@@ -142,12 +147,15 @@ check "import > /dev/full: status 1" to_full -C "$work/latin1" import "$src"
 check "import > /dev/full: nothing saved" [ ! -e "$work/latin1/Personal.Dat" ]
 check "agenda > /dev/full: status 1" to_full -C "$work/calcurse_export-UTC" agenda --days 30
 check "--help > /dev/full: status 1" to_full agenda --help
-# A folder the user cannot write to (as an ordinary user: root writes anywhere).
+# A folder the user cannot write to (as an ordinary user: root writes anywhere), at $day,
+# when the file's events are still to come and there is something to save.
 ro="$work/readonly"
 mkdir -p "$ro" && cp "$work/calcurse_export-UTC/Personal.Dat" "$ro/" && chmod 555 "$ro" && chmod 755 "$work"
 before=$(md5sum <"$ro/Personal.Dat")
+as_user=()
+[ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 rc=0
-out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups "$MEMORA_ICAL" -C "$ro" import \
+out=$(on_clock "$day" "${as_user[@]}" "$MEMORA_ICAL" -C "$ro" import \
     "$fixtures/windows_bom_lf.ics" 2>"$work/ro-err") || rc=$?
 chmod 700 "$work"
 check "a read-only directory: status 1, nothing said to be added" [ "$rc" -eq 1 -a -z "$out" ]
@@ -164,6 +172,6 @@ check "its message names the file" grep -q "no Misc.Dat in" "$work/err"
 check "import into the empty folder makes the file and says so" \
     bash -c 'TZ=UTC faketime "$0" "$1" -C "$2" import "$3" | grep -q "(Personal.Dat, created)$"' \
     "$day" "$MEMORA_ICAL" "$work/empty" "$src"
-check "agenda then reads it" status 0 -C "$work/empty" agenda
+check "agenda then reads it" on_clock "$day" status 0 -C "$work/empty" agenda
 
 finish

@@ -7,9 +7,17 @@
 # server that refuses, or none, gives the line instead (status 1 for --once where a desktop
 # is there); a watcher started before the server reaches it once it is there; notify-send
 # is never started.
+source "$(dirname "$0")/lib.sh"
 if [ -z "${MEMORA_PRIVATE_BUS:-}" ]; then
-    config=$(mktemp "${TMPDIR:-/tmp}/memora-bus-XXXXXX.conf")
-    services=$(mktemp -d "${TMPDIR:-/tmp}/memora-bus-services-XXXXXX")
+    # What the script needs is looked for before the bus starts; the script then runs again
+    # inside it, and that run's status (a skip's included) is the script's.
+    for tool in dbus-run-session faketime; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || skip "python3-dbus or python3-gi is not installed"
+    config="$work/bus.conf"
+    services="$work/bus-services"
+    mkdir "$services"
     cat >"$config" <<CONF
 <busconfig>
   <type>session</type>
@@ -25,10 +33,8 @@ if [ -z "${MEMORA_PRIVATE_BUS:-}" ]; then
 CONF
     status=0
     MEMORA_PRIVATE_BUS=1 dbus-run-session --config-file="$config" -- bash "$0" "$@" || status=$?
-    rm -rf "$config" "$services"
     exit "$status"
 fi
-source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}" "${MEMORA_SOURCE:?set by ctest}"
 server_pid=
 on_exit '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null'

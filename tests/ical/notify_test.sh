@@ -12,6 +12,7 @@
 # (Desktop notifications: notify_desktop_test.sh; clock steps: notify_clock_test.sh.)
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
+for tool in faketime tmux pgrep; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
 watchers=()
 socket="memora-notify-test-$$"
 on_exit 'for p in "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done'
@@ -72,6 +73,21 @@ wait_for() {
     return 1
 }
 
+# settled LOG TEXT : TEXT, the last alarm of a part, a minute after all the others, has
+# rung, and every program the watcher started has ended: whatever else the part's minutes
+# would ring (an alarm rung twice, or one that should not ring) has been written by then.
+# The alarms of one minute are started together, well before any of them has written.
+settled() {
+    wait_for "$1" "$2" || return 1
+    local i
+    for ((i = 0; i < 200; i++)); do
+        pgrep -P "$watcher" >/dev/null || return 0
+        sleep 0.05
+    done
+    echo "the watcher's programs are still running" >&2
+    return 1
+}
+
 # same_lines LOG EXPECTED : LOG holds exactly those lines, in any order (twins at one
 # minute start their programs together).
 same_lines() {
@@ -100,6 +116,7 @@ table() {
 12/21/26|9:19A|1|WK|ON|Weekly standup, dated last week||
 12/28/26|9:20A|1|OT|ON|$note_shell||
 12/28/26|9:10A|1|OT|ON|Passed before the start||
+12/28/26|9:24A|1|OT|ON|The last alarm of the morning||
 TABLE
 }
 table | "$MEMORA_MAKE_REMINDERS" "$day" Personal.Dat
@@ -109,8 +126,7 @@ wait_for "$work/day.log" "Weekly standup"
 # Added while the watcher runs, saved as memora saves (a new file renamed over the old).
 { table; echo "12/28/26|9:22A|1|OT|ON|Added later||"; } | "$MEMORA_MAKE_REMINDERS" "$day" Personal.Dat
 before=$(fingerprint "$day")
-wait_for "$work/day.log" "Added later"
-sleep 2.5  # a fake minute more: nothing rings twice
+settled "$work/day.log" "The last alarm of the morning"
 check "SIGTERM ends the watcher with status 0" stop_watcher TERM
 check "the table's alarms, each once at its minute, and no other" same_lines "$work/day.log" \
 "12/28 09:15|9:30A Dentist
@@ -118,18 +134,22 @@ check "the table's alarms, each once at its minute, and no other" same_lines "$w
 12/28 09:17|9:18A Call Bob
 12/28 09:18|9:19A Weekly standup, dated last week
 12/28 09:19|9:20A $note_shell
-12/28 09:21|9:22A Added later"
+12/28 09:21|9:22A Added later
+12/28 09:23|9:24A The last alarm of the morning"
 check "the shell syntax of a note ran nothing" \
     bash -c '[ ! -e "$0/X" ] && [ ! -e "$0/Z" ] && [ -e "$0/Y" ]' "$work/cwd"
 check "nothing on standard error" [ ! -s "$work/day.log.err" ]
 check "the data directory is never written" [ "$(fingerprint "$day")" = "$before" ]
 
 # A restart within an alarm minute that has rung: nothing again; the same minute with a
-# fresh record (another user session) rings.
+# fresh record (another user session) rings. A reminder added for the next minute rings
+# there, the sign that the restart has been through the minute it started in.
+{ table; echo "12/28/26|9:19A|1|OT|ON|After the restart||"; } | "$MEMORA_MAKE_REMINDERS" "$day" Personal.Dat
 start_watcher "$day" "$work/restart.log" "2026-12-28 09:17:30"
-sleep 1.5
+settled "$work/restart.log" "After the restart"
 check "SIGINT ends the watcher with status 0" stop_watcher INT
-check "a restart within the minute rings nothing twice" [ ! -s "$work/restart.log" ]
+check "a restart within the minute rings nothing twice" \
+    [ "$(cat "$work/restart.log")" = "12/28 09:18|9:19A After the restart" ]
 once() {  # once START LOG [RUNTIME] : notify --once at fake time START
     (cd "$work/cwd" && LOG="$2" XDG_RUNTIME_DIR="${3:-$XDG_RUNTIME_DIR}" \
         faketime -f "@$1 $SPEED" "$MEMORA_ICAL" -C "$day" notify --once --command "$work/record")
@@ -147,7 +167,7 @@ check "--once rings the present minute's alarms, once" same_lines "$work/once.lo
 # has an alarm to give, and keeps the record in memory only. (Where the user's
 # /run/user/UID is there, notify would keep it there: the test leaves that alone.)
 if [ -e "/run/user/$(id -u)" ]; then
-    echo "# skipped: the record in memory only, since /run/user/$(id -u) is there"
+    echo "ok - a runtime directory open to others: the record in memory only # SKIP /run/user/$(id -u) is there"
 else
     mkdir -m 777 "$work/open-runtime"
     : >"$work/open.log"
@@ -169,15 +189,16 @@ cat <<'TABLE' | "$MEMORA_MAKE_REMINDERS" "$night" Personal.Dat
 12/29/26|12:02A|1|OT|ON|Tuesday just after midnight||
 12/22/26|12:03A|1|WK|ON|Weekly on Tuesdays||
 12/28/26|12:03A|1|WK|ON|Weekly on Mondays||
+12/29/26|12:04A|1|OT|ON|The last alarm of the night||
 TABLE
 start_watcher "$night" "$work/night.log" "2026-12-28 23:57:40"
-wait_for "$work/night.log" "Weekly on Tuesdays"
-sleep 2.5
+settled "$work/night.log" "The last alarm of the night"
 stop_watcher TERM
 check "across midnight the new day's alarms ring, yesterday's do not" same_lines "$work/night.log" \
 "12/28 23:58|11:59P Late on Monday
 12/29 00:01|12:02A Tuesday just after midnight
-12/29 00:02|12:03A Weekly on Tuesdays"
+12/29 00:02|12:03A Weekly on Tuesdays
+12/29 00:03|12:04A The last alarm of the night"
 
 # ---- a missing, then damaged, then good file --------------------------------------------
 late="$work/late"
@@ -185,10 +206,19 @@ mkdir -p "$late"
 printf 'Personal.Dat\r\n 0 \r\n' >"$late/ActFile.Dat"  # memora's folder, its file not yet there
 start_watcher "$late" "$work/late.log" "2026-12-28 10:00:10"
 wait_for "$work/late.log.err" "cannot read Personal.Dat" 10
-printf ' 46019 \r\n 0.5 \r\n' >"$late/Personal.Dat"  # ends inside a record
-sleep 1
-printf ' 46019 \r\n x \r\n' >"$late/Personal.Dat"
-sleep 1
+# written_and_read FILE TEXT : FILE becomes TEXT (printf's escapes), and the watcher has
+# read it so (support/read_watch.py) before the script goes on to the next state.
+written_and_read() {
+    : >"$work/read_watch.out"
+    /usr/bin/python3 "$(dirname "$0")/support/read_watch.py" "$1" >>"$work/read_watch.out" &
+    local reader=$! i
+    for ((i = 0; i < 200; i++)); do [ -s "$work/read_watch.out" ] && break; sleep 0.02; done
+    printf '%b' "$2" >"$1"
+    wait "$reader"
+}
+check "the watcher reads a file that ends inside a record" \
+    written_and_read "$late/Personal.Dat" ' 46019 \r\n 0.5 \r\n'
+check "and reads it again, damaged otherwise" written_and_read "$late/Personal.Dat" ' 46019 \r\n x \r\n'
 echo "12/28/26|10:05A|1|OT|ON|Readable at last||" | "$MEMORA_MAKE_REMINDERS" "$late" Personal.Dat
 wait_for "$work/late.log" "Readable at last"
 check "a damaged file does not stop the watcher" stop_watcher TERM
@@ -200,7 +230,8 @@ mkdir -p "$work/bad"
 printf ' 46019 \r\n' >"$work/bad/Personal.Dat"
 once_fails() {
     local status=0
-    "$MEMORA_ICAL" -C "$work/bad" notify --once >/dev/null 2>"$work/bad.err" || status=$?
+    faketime "2026-12-28 09:17:10" "$MEMORA_ICAL" -C "$work/bad" notify --once \
+        >/dev/null 2>"$work/bad.err" || status=$?
     [ "$status" -eq 1 ] && [ "$(grep -c "cannot read Personal.Dat" "$work/bad.err")" -eq 1 ]
 }
 check "--once on a damaged file: status 1, the message once" once_fails

@@ -6,11 +6,17 @@
 # conflicts). SYNC_KILL_TRIALS trials (a few here; `make soak` runs hundreds).
 source "$MEMORA_SOURCE/tests/terminal/lib.sh"
 source "$MEMORA_SOURCE/tests/ical/sync_support/lib.sh"
+needs libfaketime python:icalendar
 unset TZ
 trials=${SYNC_KILL_TRIALS:-4}
 n=${SYNC_KILL_REMINDERS:-300}
 scenario() { "$PY" "$MEMORA_SOURCE/tests/ical/sync_support/scenario.py" "$@"; }
-run_sync() { "$MEMORA_ICAL" -C "$1/data" sync "$1/vdir"; }
+# Every memora-ical runs on the scenario's day, its clock started there and running on: a
+# sync takes in only what is to come from the day it runs. The library is preloaded, with
+# no faketime wrapper, so the pid a trial kills is the sync's own.
+day="$(scenario day) 10:00:00"
+ical() { LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$MEMORA_ICAL" "$@"; }
+run_sync() { ical -C "$1/data" sync "$1/vdir"; }
 
 # The starting point: synced once, then changed on both sides.
 tpl=$TERM_WORK/template
@@ -21,7 +27,7 @@ run_sync "$tpl" >/dev/null 2>&1
 scenario changed "$n" | "$MEMORA_MAKE_REMINDERS" "$tpl/data" Personal.Dat
 scenario edit-vdir "$tpl/vdir"
 scenario phone $((n / 10)) | "$MEMORA_MAKE_REMINDERS" "$TERM_WORK/phone" Personal.Dat
-"$MEMORA_ICAL" -C "$TERM_WORK/phone" export --vdir "$tpl/vdir.phone"
+ical -C "$TERM_WORK/phone" export --vdir "$tpl/vdir.phone"
 cp "$tpl"/vdir.phone/*.ics "$tpl/vdir/"
 rm -r "$tpl/vdir.phone"
 
@@ -45,7 +51,7 @@ for ((t = 1; t <= trials; t++)); do
     w=$TERM_WORK/trial
     rm -rf "$w"
     cp -a "$tpl" "$w"
-    "$MEMORA_ICAL" -C "$w/data" sync "$w/vdir" >/dev/null 2>&1 &
+    LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$MEMORA_ICAL" -C "$w/data" sync "$w/vdir" >/dev/null 2>&1 &
     pid=$!
     delay=$((RANDOM * RANDOM % (took_ms + 5)))
     sleep "$(printf '0.%03d' "$delay")" 2>/dev/null || sleep "$((delay / 1000))"
@@ -61,7 +67,7 @@ for ((t = 1; t <= trials; t++)); do
     # Each file whole as the kill left it: the reminder file loads, every item parses,
     # the state reads (the next sync refuses a damaged one).
     ok=1
-    "$MEMORA_ICAL" -C "$w/data" agenda >/dev/null || ok=0
+    ical -C "$w/data" agenda >/dev/null || ok=0
     scenario check-vdir "$w/vdir" || ok=0
     [ "$ok" = 1 ] && whole=$((whole + 1))
     if ! run_sync "$w" >/dev/null; then

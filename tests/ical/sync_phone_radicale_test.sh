@@ -5,6 +5,7 @@
 # in memora (tests/ical/sync_support/phone_scenario.sh).
 source "$MEMORA_SOURCE/tests/terminal/lib.sh"
 source "$MEMORA_SOURCE/tests/ical/sync_support/lib.sh"
+needs faketime curl vdirsyncer khal python:radicale python:caldav python:icalendar
 export PHONE=raw
 radicale_start
 source "$MEMORA_SOURCE/tests/ical/sync_support/phone_scenario.sh"

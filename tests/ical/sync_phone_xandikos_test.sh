@@ -4,6 +4,7 @@
 # what a real client writes and another server's re-serialising is met.
 source "$MEMORA_SOURCE/tests/terminal/lib.sh"
 source "$MEMORA_SOURCE/tests/ical/sync_support/lib.sh"
+needs faketime curl vdirsyncer khal xandikos python:caldav python:icalendar
 export PHONE=caldav
 xandikos_start
 source "$MEMORA_SOURCE/tests/ical/sync_support/phone_scenario.sh"

@@ -6,6 +6,7 @@
 # versions on both, and memora's update pass on the next day leads to no write anywhere.
 source "$MEMORA_SOURCE/tests/terminal/lib.sh"
 source "$MEMORA_SOURCE/tests/ical/sync_support/lib.sh"
+needs faketime curl vdirsyncer python:radicale python:icalendar
 
 radicale_start
 machine A

@@ -1,4 +1,6 @@
-# The kill test's scenario, relative to today so that no fake clock is needed:
+# The kill test's scenario, on a day of its own (DAY: the test runs every memora-ical of it
+# with its clock set to that day, so the dates are to come whenever the test runs):
+#   scenario.py day             the day, YYYY-MM-DD
 #   scenario.py base N          the table of N reminders a first sync takes out
 #   scenario.py changed N       the same table after a day of edits in memora
 #   scenario.py phone N         a table of N other reminders (exported as a phone's items)
@@ -21,10 +23,12 @@ import re
 import sys
 
 KINDS = ["OT", "WK", "BW", "MN", "YR", "FR", "OT", "TU"]
+# A Monday; the dates run on from it (seven weeks of them for 300 reminders).
+DAY = datetime.date(2027, 1, 18)
 
 
 def day(offset):
-    return (datetime.date.today() + datetime.timedelta(days=offset)).strftime("%-m/%-d/%y")
+    return (DAY + datetime.timedelta(days=offset)).strftime("%-m/%-d/%y")
 
 
 def reminder(i, note, warn=None, status="ON"):
@@ -53,7 +57,7 @@ def foreign_line(j, changed):
 
 def foreign(d, n):
     for j in range(foreign_count(n)):
-        start = (datetime.date.today() + datetime.timedelta(days=j // 2 if j % 2 == 0 else j % 7)).strftime("%Y%m%d")
+        start = (DAY + datetime.timedelta(days=j // 2 if j % 2 == 0 else j % 7)).strftime("%Y%m%d")
         if j % 2 == 0:
             body = (f"DTSTART:{start}T091500\r\nDTEND:{start}T094500\r\nRRULE:FREQ=DAILY\r\n"
                     f"SUMMARY:Series {j}\r\nLOCATION:Room {j}\r\n")
@@ -141,7 +145,9 @@ def snapshot(data, vdir):
 
 if __name__ == "__main__":
     what = sys.argv[1]
-    if what in ("base", "changed", "phone"):
+    if what == "day":
+        print(DAY.isoformat())
+    elif what in ("base", "changed", "phone"):
         table(what, int(sys.argv[2]))
     elif what == "foreign":
         foreign(sys.argv[2], int(sys.argv[3]))
