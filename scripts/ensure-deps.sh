@@ -26,8 +26,9 @@ LISTS[bench]="libbenchmark-dev"
 # `make deb`: dpkg-buildpackage, debhelper and lintian (man-db and systemd for its checks).
 LISTS[deb]="build-essential debhelper dpkg-dev lintian man-db systemd"
 # `make test-deb`: the package run from a temporary root (tmux for memora's screens,
-# bash-completion's loader, python3-icalendar and python3-dateutil to read an export).
-LISTS[package-test]="tmux bash-completion python3-icalendar python3-dateutil"
+# bash-completion's loader, python3-icalendar and python3-dateutil to read an export,
+# faketime for the fixed day it runs on).
+LISTS[package-test]="tmux bash-completion python3-icalendar python3-dateutil faketime"
 
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 

@@ -14,6 +14,12 @@ checkout=$(cd "$(dirname "$0")/../.." && pwd)
 # the programs they start here are the unpacked ones, not a build folder's.
 MEMORA_BUILD=unused
 source "$checkout/tests/terminal/lib.sh"
+# The calendar's events are in March 2031. Every run of the programs that reads the clock is
+# on a day before them, Thursday 20 February 2031: memora-ical's import starts a repeating
+# event from its next occurrence from today on, its agenda and memora's start move the
+# reminders on to today, and memora's screens show it.
+[ -n "$FAKETIME_LIB" ] || skip "libfaketime is not installed (the package libfaketime)"
+on_day='2031-02-20 09:00:00'
 root="$TERM_WORK/root"
 bin="$root/usr/bin"
 work="$TERM_WORK/work"
@@ -65,10 +71,11 @@ check "memora-ical --version" test "$("$bin/memora-ical" --version)" = "memora-i
 
 data="$work/data"
 mkdir -p "$data"
-check "import of a calendar" \
-    into "$work/import" "$bin/memora-ical" -C "$data" import "$checkout/tests/package/reminders.ics"
-check "export" "$bin/memora-ical" -C "$data" export -o "$work/export.ics"
-check "agenda" into "$work/agenda" "$bin/memora-ical" -C "$data" agenda --from 2031-03-01 --days 45
+check "import of a calendar" into "$work/import" \
+    run_at "$on_day" "$bin/memora-ical" -C "$data" import "$checkout/tests/package/reminders.ics"
+check "export" run_at "$on_day" "$bin/memora-ical" -C "$data" export -o "$work/export.ics"
+check "agenda" into "$work/agenda" \
+    run_at "$on_day" "$bin/memora-ical" -C "$data" agenda --from 2031-03-01 --days 45
 
 # The export's occurrences in the agenda's 45 days, by python-icalendar and -dateutil, and the
 # agenda's lines in the same form: "YYYY-MM-DD HH:MM Summary", untimed ones without a time.
@@ -93,7 +100,7 @@ PY
 while IFS= read -r line; do
     day=$(date -d "$(cut -c5-17 <<<"$line" | tr -d ,)" +%F)
     clock=$(cut -c18-26 <<<"$line" | tr -d ' ' | sed 's/A$/ AM/; s/P$/ PM/')
-    [ -z "$clock" ] || clock="$(date -d "$clock" +%H:%M) "
+    [ -z "$clock" ] || clock="$(date -d "2000-01-01 $clock" +%H:%M) "  # on a fixed day, not today
     echo "$day $clock$(cut -c27- <<<"$line")"
 done <"$work/agenda" >"$work/listed"
 for occurrence in "2031-03-04 Choir" "2031-03-05 09:30 Dentist" "2031-03-31 Rent"; do
@@ -105,13 +112,14 @@ check "the agenda lists the export's occurrences" \
 # --- memora in a terminal: a new start, and the main screen of the imported reminders -----
 fresh="$work/fresh"
 mkdir -p "$fresh"
-term_start "$fresh" "$bin/memora"
+term_start "$fresh" "$(clock_at "$on_day")" "$bin/memora"
 check "memora's new-start box" term_wait "- Optional New Start -" 10
 term_keys Escape
 check "Esc ends it" term_wait "[exited] 0" 10
 end_server
-term_start "$data" "$bin/memora"
+term_start "$data" "$(clock_at "$on_day")" "$bin/memora"
 check "memora's main screen" term_wait "Current Reminder file>>  Personal" 10
+check "on the faked day" term_wait "Thu-Feb 20, 2031" 5
 check "with the imported reminders" term_wait "Dentist" 5
 term_keys Escape
 check "Esc quits" term_wait "[exited] 0" 10
@@ -164,9 +172,10 @@ offers() {
     got=$(completions "$1")
     [ "$got" = "$2" ] || { echo "\"$1\" offers \"$got\", not \"$2\"" >&2; return 1; }
 }
-while IFS='|' read -r line want; do
-    check "completion of \"$line\"" offers "$line" "$want"
-done <<'CASES'
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+    while IFS='|' read -r line want; do
+        check "completion of \"$line\"" offers "$line" "$want"
+    done <<'CASES'
 memora-ical |agenda export import notify sync
 memora-ical --v|--version
 memora-ical -f |Business Demo Misc Personal
@@ -180,5 +189,8 @@ memora-ical -C |sub
 memora-ical notify --command ech|echo
 memora-ical notify --command echo --on|
 CASES
+else
+    echo "ok - the bash completion # SKIP bash-completion is not installed"
+fi
 
 term_finish

@@ -5,6 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 dir="$TERM_WORK/add"
 mkdir -p "$dir"
 : >"$dir/Personal.Dat"

@@ -3,14 +3,18 @@
 # every default accepted, then Enter starts memora in the installed directory.
 source "$(dirname "$0")/lib.sh"
 
+need_faketime
+# The demo file is dated from today, and the memora the installer starts shows today: both
+# on Saturday 3 February 2001.
+day='2001-02-03 10:00:00'
 home="$TERM_WORK/home"
 dist="$TERM_WORK/dist"
 mkdir -p "$home" "$dist"
 cp "$MEMORA_BUILD/memora" "$dist/memora"
 cp "$MEMORA_BUILD/bin/install" "$dist/install"
-"$MEMORA_BUILD/memora_make_demo" "$dist"
+run_at "$day" "$MEMORA_BUILD/memora_make_demo" "$dist"
 
-term_start "$dist" "env HOME=$home ./install"
+term_start "$dist" "$(clock_at "$day")" "HOME=$home ./install"
 check "warning screen" term_wait "WARNING!!" 10
 check "drive question" term_wait "Is that allright <Y/N>-" 15
 term_text y
@@ -34,6 +38,7 @@ term_keys Enter
 check "memora starts in the installed directory" term_wait "Optional New Start" 10
 term_keys M-c
 check "main screen" term_wait "Current Reminder file>>" 10
+check "on the installer's faked day" term_wait "Sat-Feb 3, 2001" 5
 check "reminder file made in the installed directory" test -f "$home/MEMORA/Personal.Dat"
 term_keys Escape
 check "installer ends when memora returns" term_wait "[exited] 0" 10

@@ -145,6 +145,44 @@ skip() {
     exit 77
 }
 
+# term_wait_for SECONDS COMMAND... : waits until COMMAND succeeds, for the moment it stands
+# for rather than for a fixed pause; shows the screen if it never does.
+term_wait_for() {
+    local end=$((${EPOCHREALTIME//[.,]/} + $1 * 1000000))
+    shift
+    until "$@"; do
+        if ((${EPOCHREALTIME//[.,]/} >= end)); then
+            term_screen >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# Fake clocks. What memora shows and keeps depends on the day it runs (its start moves
+# repeating reminders on and drops old copies, its main screen shows today and the list from
+# three days back), so every run of it here starts its clock at a fixed moment, from which
+# it runs on. The faketime wrapper does it for a program it runs as its child; clock_at
+# does it in the program's own environment, so the program keeps its pid for a signal.
+FAKETIME_LIB=${FAKETIME_LIB:-$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)}
+# need_faketime : skips the test where libfaketime or its faketime wrapper is missing.
+need_faketime() {
+    if ! command -v faketime >/dev/null || [ -z "$FAKETIME_LIB" ]; then
+        skip "libfaketime is not installed (the package faketime)"
+    fi
+}
+# clock_at 'YYYY-MM-DD hh:mm:ss' : a command prefix (for term_start) that starts the
+# program's clock at that local time.
+clock_at() { echo "env LD_PRELOAD=$FAKETIME_LIB FAKETIME='@$1'"; }
+# run_at 'YYYY-MM-DD hh:mm:ss' COMMAND... : runs COMMAND with its clock started there. (Not
+# through the wrapper: where this shell itself runs under libfaketime, as under
+# scripts/test-on-days.sh, a wrapper it starts may fail with "sem_open: File exists".)
+run_at() {
+    local at=$1
+    shift
+    LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$at" "$@"
+}
+
 # check NAME CONDITION... : runs the condition, reports, and counts failures.
 check() {
     local name=$1

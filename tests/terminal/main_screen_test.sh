@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8  # ${var:i:n} below counts characters
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 FAKE_NOW="1996-03-07 09:00:00"  # a Thursday; day serial 35130
 
 # rem SERIAL NOTE [FRACTION TIMETEXT] : one reminder in the file's nine CR LF lines.
@@ -66,15 +67,15 @@ check "the bottom line in yellow on black" cell_is 24 12 "93 40"
 check "the top line in the border colours" cell_is 1 22 "96 44"
 
 # --- the clock and the border ---------------------------------------------------------------
-t1=$(cut_line 1 52 8)
+clock_now() { cut_line 1 52 8; }
+t1=$(clock_now)
 b1=$(term_line 25)
-sleep 1.3
-t2=$(cut_line 1 52 8)
-b2=$(term_line 25)
+clock_moved() { [ "$(clock_now)" != "$t1" ]; }
+border_moved() { [ "$(term_line 25)" != "$b1" ]; }
 check "the clock shows the faked time" grep -qE '^09:0[0-9]:[0-5][0-9]$' <<<"$t1"
-check "the clock runs" test "$t1" != "$t2"
-check "the border is made of shades" grep -qE '^[░▒▓]+$' <<<"$b2"
-check "the border moves" test "$b1" != "$b2"
+check "the clock runs" term_wait_for 5 clock_moved
+check "the border moves" term_wait_for 5 border_moved
+check "the border is made of shades" grep -qE '^[░▒▓]+$' <<<"$(term_line 25)"
 
 # --- paging ---------------------------------------------------------------------------------
 term_keys Down
@@ -90,9 +91,14 @@ term_keys Home
 check "Home returns to the first page" term_wait "Three days back" 5
 
 # --- the mouse ------------------------------------------------------------------------------
+# Down after the click turns the page only on the main screen: once the second page shows,
+# the click before it has been read.
 sgr_press 6 40
-sleep 0.4
+term_keys Down
+check "a click on a separator: the main screen still takes keys" term_wait "Future 9 " 5
 check "a click on a separator does nothing" bash -c "! tmux -L '$TERM_SOCKET' capture-pane -t main -p | grep -qF 'Erase Permanently'"
+term_keys Home
+term_wait "Three days back" 5 >/dev/null
 sgr_press 7 40
 check "a click on a line opens the action menu" term_wait "Erase Permanently" 5
 term_read_cells
@@ -109,11 +115,16 @@ dir="$TERM_WORK/still"
 make_dir "$dir" 0
 term_start "$dir" faketime "'$FAKE_NOW'" "$memora"
 check "main screen with a still border" term_wait "Current Reminder file>>" 10
+term_wait "ALT(H) for Help" 5 >/dev/null  # the frame's last row: the screen is whole
 b1=$(term_line 25)
-sleep 1.2
-b2=$(term_line 25)
-check "the still border stays" test "$b1" = "$b2"
-check "and is drawn" grep -qE '^[░▒▓]+$' <<<"$b2"
+# Two ticks of the clock on the top line: a second and more of the main screen's wait, in
+# which a moving border would have taken ten steps.
+t1=$(clock_now)
+check "the clock ticks" term_wait_for 5 clock_moved
+t1=$(clock_now)
+check "and ticks again" term_wait_for 5 clock_moved
+check "the still border stays" test "$b1" = "$(term_line 25)"
+check "and is drawn" grep -qE '^[░▒▓]+$' <<<"$b1"
 term_keys M-x
 check "Alt-X quits" term_wait "[exited] 0" 10
 

@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 
 rem() { printf ' %d \r\n 0 \r\n\r\n 0 \r\nOT\r\nON\r\n%s\r\n\r\n\r\n' "$(($1 + 1))" "$2"; }
 dir="$TERM_WORK/menus"
@@ -31,20 +32,18 @@ check "all eleven entries" term_wait "Select Reminder File" 1
 check "the bar on the first entry" bar_on 9
 check "the other entries white on red" test "$(cell_colour 10 35)" = "97 41"
 term_keys Down Down
-sleep 0.3
-check "Down twice moves the bar to the third entry" bar_on 11
+check "Down twice moves the bar to the third entry" term_wait_for 5 bar_on 11
 term_keys Up Up Up
-sleep 0.3
-check "Up from the first entry goes round to the last" bar_on 19
+check "Up from the first entry goes round to the last" term_wait_for 5 bar_on 19
 term_keys Escape
 check "Esc closes the menu" term_wait_gone "Menu Exit" 5
-sleep 0.5
 check "and does not quit" term_wait "Call the bank" 2
-check "the program still runs" no_text "[exited]"
+# Alt-M reaches only a running program's main screen.
+term_keys M-m
+check "the program still runs: Alt-M opens the menu again" term_wait "Menu Exit" 5
+check "no exit status shown" no_text "[exited]"
 
 # --- Enter chooses ----------------------------------------------------------------------------
-term_keys M-m
-term_wait "Menu Exit" 5 >/dev/null
 term_keys Down Down Down Down Enter
 check "Enter on the fifth entry starts the List command" \
     term_wait "Press <Dwn Arrow> to continue listing-" 5
@@ -66,9 +65,14 @@ check "on the same file" term_wait "Current Reminder file>>  Personal" 2
 term_keys M-m
 term_wait "Menu Exit" 5 >/dev/null
 sgr_press 13 35
-sleep 0.4
-check "the first click moves the bar" bar_on 13
-check "and chooses nothing yet" term_wait "Menu Exit" 1
+check "the first click moves the bar" term_wait_for 5 bar_on 13
+# Down moves the bar only while the menu is open: once it has moved, the click before it
+# chose nothing.
+term_keys Down
+check "and chooses nothing yet: the menu still moves" term_wait_for 5 bar_on 14
+check "its entries still shown" term_wait "Menu Exit" 1
+term_keys Up
+term_wait_for 5 bar_on 13 >/dev/null
 sgr_press 13 35
 check "the second click chooses the List command" \
     term_wait "Press <Dwn Arrow> to continue listing-" 5

@@ -6,6 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 # The clock starts on Saturday 3 February 2001 and runs on.
 on_date=(faketime -f "'@2001-02-03 10:00:00'")
 default_cfg() { printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n'; }
@@ -33,16 +34,6 @@ border_moves() {
     return 1
 }
 not() { ! "$@"; }
-# term_wait_cmd COMMAND... : waits up to 5 s for the command to succeed.
-term_wait_cmd() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    term_screen -e | cat -v >&2
-    return 1
-}
 on_screen() { term_screen | grep -qF -- "$1"; }
 
 # PC colours as the terminal shows them: 11 light cyan 96, 14 yellow 93, 0 black 30,
@@ -75,7 +66,7 @@ term_keys r
 check "screen 1" term_wait "- Screen Configuration-" 5
 check "screen 1 text" term_wait "Press <Down Arrow> to Change Border Background Colors" 2
 term_keys Down
-check "the border turns red at once" term_wait_cmd row_has 1 "${ESC}[96m${ESC}[41m"
+check "the border turns red at once" term_wait_for 5 row_has 1 "${ESC}[96m${ESC}[41m"
 term_keys Escape
 check "Esc goes back to the main screen" term_wait_gone "- Screen Configuration-" 5
 check "the red border stays for the run" row_has 1 "${ESC}[96m${ESC}[41m"
@@ -87,23 +78,23 @@ check "main menu again" term_wait "Reconfigure Program" 5
 term_keys r
 check "screen 1 again" term_wait "Press <Down Arrow> to Change Border Background Colors" 5
 term_keys Right
-check "the border turns yellow on red" term_wait_cmd row_has 1 "${ESC}[93m${ESC}[41m"
+check "the border turns yellow on red" term_wait_for 5 row_has 1 "${ESC}[93m${ESC}[41m"
 term_keys Enter
 check "screen 2" term_wait "Do You Prefer the Moving Border?" 5
 check "its prompt" term_wait "Please Choose- <Y/N>-" 2
 term_keys n
-sleep 0.3
-check "N stops the border at once" not border_moves
+# The screen stays as it was; the border standing still is the sign that N was read.
+check "N stops the border" term_wait_for 5 not border_moves
 term_keys Enter
 check "screen 3" term_wait "Press <Down Arrow> to Change Data Screen Background or" 5
 term_keys Down
 check "the preview draws the main frame in black on light grey" \
-    term_wait_cmd row_has 2 "${ESC}[30m${ESC}[47m╔"
+    term_wait_for 5 row_has 2 "${ESC}[30m${ESC}[47m╔"
 check "the panel over the preview" on_screen "<Right Arrow> to Change Data Screen Foreground Colors"
 term_keys Enter
 check "screen 4" term_wait "Press <Down Arrow> to Change Data Colors" 5
 term_keys Down
-check "the preview shows the reminder in blue" term_wait_cmd row_has 5 "${ESC}[47m║ ${ESC}[34mSat-Feb 10, 2001"
+check "the preview shows the reminder in blue" term_wait_for 5 row_has 5 "${ESC}[47m║ ${ESC}[34mSat-Feb 10, 2001"
 term_keys Enter
 check "screen 5" term_wait "- Time Format-" 5
 check "screen 5 text" term_wait "If You Prefer the 12 Hour Time Format Press <1>" 2

@@ -13,10 +13,12 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 dir="$TERM_WORK/hostile"
 mkdir -p "$dir" "$TERM_WORK/bin"
-# A stand-in spooler that keeps the report.
-printf '#!/bin/sh\ncat >"%s/report"\n' "$TERM_WORK" >"$TERM_WORK/bin/lp"
+# A stand-in spooler that keeps the report, whole once it has its name.
+printf '#!/bin/sh\ncat >"%s/report.part" && mv "%s/report.part" "%s/report"\n' \
+    "$TERM_WORK" "$TERM_WORK" "$TERM_WORK" >"$TERM_WORK/bin/lp"
 chmod +x "$TERM_WORK/bin/lp"
 
 day=2024-03-07
@@ -116,18 +118,16 @@ check "the file is unchanged after Display/Edit and Esc" unchanged
 term_keys M-m
 term_wait "Menu Exit" 5 >/dev/null
 term_text p
-for ((i = 0; i < 100; i++)); do
-    [ -s "$TERM_WORK/report" ] && break
-    sleep 0.1
-done
-sleep 0.5
-check "the report was printed" test -s "$TERM_WORK/report"
+printed() { [ -s "$TERM_WORK/report" ]; }
+check "the report was printed" term_wait_for 10 printed
 term_wait "Current Reminder file>>" 10 >/dev/null || true
 check "the file is unchanged after Print" unchanged
 term_keys Escape
 check "quits normally" term_wait "[exited] 0" 10
 check "the file is unchanged at the end" unchanged
-sleep 0.3
+# The shell's line after memora's end closes the recording: all memora sent is before it.
+recorded_all() { grep -qaF "[exited] 0" "$TERM_WORK/out.bytes"; }
+check "the recording reached memora's end" term_wait_for 5 recorded_all
 tm pipe-pane -t main
 
 out="$TERM_WORK/out.bytes"

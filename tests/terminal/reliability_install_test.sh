@@ -19,6 +19,8 @@ ln -s "$TERM_WORK/canary-bat" "$home/MEMORA.BAT"
 listing() { (cd "$TERM_WORK" && find . -path ./home -prune -o ! -name exec.trace -print | sort); }
 before=$(listing)
 
+# (The installer reads no date, the demo file it copies is never read, and no run here goes
+# on to start memora: they need no fake clock.)
 term_start "$dist" "env HOME=$home strace -f -qq -e trace=execve -o $TERM_WORK/exec.trace ./install"
 check "drive question" term_wait "Is that allright <Y/N>-" 20
 term_text y
@@ -50,7 +52,11 @@ check "refused: a byte above 127 (empty field)" name_refused ""
 term_keys Escape
 check "Esc asks about the abort" term_wait "INSTALL ABORT" 5
 term_text x
-sleep 0.5
+# The field goes on as it was left, empty, and is refused first; that refusal over, the
+# next name is the field's again.
+check "any other key goes on with the field" \
+    term_wait "Use 1 to 8 letters, digits, _ or - for the Sub-Directory!" 10
+term_wait_gone "Use 1 to 8 letters" 15 >/dev/null
 check "refused: after the Esc" name_refused "Z/Y"
 
 # A device name of DOS is a plain name here, inside the target drive.
@@ -81,7 +87,9 @@ term_wait "Is that allright <Y/N>-" 20 >/dev/null
 term_text y
 term_wait 'Okay? <Y/N>-' 10 >/dev/null
 term_text y
-sleep 8
+check "a link at the target is refused" term_wait "FILE ALREADY EXISTS" 10
+# After the error the installer starts over with its warning: the attempt has ended.
+check "and the installer starts over" term_wait "WARNING!!" 15
 check "a link at the target is not installed through" test -z "$(ls -A "$outside")"
 check "and no batch file was written for it" test ! -e "$home/MEMORA.BAT"
 term_finish

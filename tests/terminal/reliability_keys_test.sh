@@ -14,6 +14,14 @@ san=${MEMORA_SAN_BUILD:-$MEMORA_SOURCE/build-san}
 if [ ! -x "$san/memora" ] || [ ! -x "$san/bin/install" ]; then
     skip "no sanitizer build at $san (make build-san)"
 fi
+need_faketime
+# Every run on Saturday 3 February 2001: the demo file is dated from today, and memora's
+# start moves its reminders on from there. The address sanitizer's runtime refuses to start
+# behind a preloaded library unless told not to check; libfaketime replaces only the clock's
+# calls, none that the runtime intercepts. (Preloading the runtime in front of it instead
+# would put it into the shells and tools the programs start, which then hang.)
+day='2001-02-03 10:00:00'
+san_options=verify_asan_link_order=0:detect_leaks=0
 rounds=${RELIABILITY_KEY_ROUNDS:-48}
 per_run=${RELIABILITY_KEYS_PER_RUN:-6}
 starts=(main menu add edit list reconfig help install)
@@ -70,7 +78,8 @@ start_run() {
     end_server
     tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$dir/run" \
         "env PATH=$TERM_WORK/bin:\$PATH TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-         ASAN_OPTIONS=log_path=$dir/san:detect_leaks=0 UBSAN_OPTIONS=log_path=$dir/san:print_stacktrace=1 \
+         $(clock_at "$day") ASAN_OPTIONS=log_path=$dir/san:$san_options \
+         UBSAN_OPTIONS=log_path=$dir/san:print_stacktrace=1 \
          $prog 2>>$dir/stderr; echo \$? >$dir/status; sleep 600"
     tm set-option -t main remain-on-exit on >/dev/null
     tm set-option -t main window-size manual >/dev/null 2>&1 || true
@@ -176,6 +185,12 @@ screen_right() {
     if [ "$2" = install ]; then install_screen_right "$1"; else memora_screen_right "$1"; fi
 }
 
+# make_demo DIR : the demo files, dated from the runs' day.
+make_demo() {
+    LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$day" ASAN_OPTIONS=$san_options \
+        "$san/memora_make_demo" "$1" >/dev/null
+}
+
 done_rounds=0 crashes=0 bad_end=0 runs=0 quits=0
 while [ "$done_rounds" -lt "$rounds" ]; do
     kind=${starts[runs % ${#starts[@]}]}
@@ -184,9 +199,9 @@ while [ "$done_rounds" -lt "$rounds" ]; do
     mkdir -p "$dir/run" "$dir/home"
     if [ "$kind" = install ]; then
         cp "$san/memora" "$san/bin/install" "$dir/run/"
-        "$san/memora_make_demo" "$dir/run" >/dev/null
+        make_demo "$dir/run"
     else
-        "$san/memora_make_demo" "$dir/run" >/dev/null
+        make_demo "$dir/run"
         cp "$dir/run/Demo.Dat" "$dir/run/Personal.Dat"
     fi
     start_run "$kind" "$dir"

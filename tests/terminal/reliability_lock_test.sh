@@ -5,14 +5,17 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 driver="${MEMORA_RELIABILITY_DRIVER:-$MEMORA_BUILD/tests/reliability/memora_reliability_driver}"
 dir="$TERM_WORK/d"
 mkdir -p "$dir"
 printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n' >"$dir/MEMORA.CFG"
 : >"$dir/Personal.Dat"
 
-term_start "$dir" "$memora"
+# The clock in memora's own environment: the pid the pane's shell started is memora's.
+term_start "$dir" "$(clock_at '2001-02-03 10:00:00')" "$memora"
 check "memora runs" term_wait "Current Reminder file>>" 10
+# (Refused at the run lock, before it reads the clock or a reminder file.)
 check "a second memora is refused" \
     bash -c "cd '$dir' && ! '$memora' </dev/null >/dev/null 2>&1"
 check "a run of the store code is refused too" test "$("$driver" lock-save "$dir" intruder)" = busy

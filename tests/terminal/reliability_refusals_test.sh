@@ -10,6 +10,7 @@ memora="$MEMORA_BUILD/memora"
 if [ "$(id -u)" -ne 0 ]; then
     skip "these refusals need root (mount, chattr, setpriv)"
 fi
+need_faketime
 chmod 755 "$TERM_WORK"
 MOUNTS=()
 cleanup_mounts() {
@@ -21,6 +22,8 @@ cleanup_mounts() {
 trap cleanup_mounts EXIT
 
 cfg() { printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n'; }
+# Every run is on Friday 1 September 2028; the reminders are due on the Monday after.
+on_date=$(clock_at '2028-09-01 10:00:00')
 # A reminder file in LF-only lines: the first redraw saves it in CR LF, so starting
 # memora is enough to make a real write.
 reminders() { printf ' 47000 \n 0 \n\n 0 \nOT\nON\nA reminder that must survive\n\n\n'; }
@@ -39,7 +42,7 @@ refused() {
     local name=$1 dir=$2 message=$3
     shift 3
     tm kill-session -t main 2>/dev/null || true
-    term_start "$dir" "$@" "$memora"
+    term_start "$dir" "$@" "$on_date" "$memora"
     check "$name: the information box says$message" term_wait "$message" 10
     check "$name: it is the information box" term_wait "-Information-" 2
     check "$name: the program goes on to the main screen" term_wait_gone "-Information-" 8
@@ -59,7 +62,7 @@ if mount -t tmpfs -o size=16k tmpfs "$full" 2>/dev/null; then
     head -c 65536 /dev/zero >"$full/filler" 2>/dev/null || true
     refused "full disk" "$full" " DISK FULL "
 else
-    echo "ok - full disk, read-only mount # SKIP mount is not permitted here"
+    echo "ok - full disk # SKIP mount is not permitted here"
 fi
 
 # --- a read-only mount --------------------------------------------------------------------
@@ -70,6 +73,8 @@ if mount -t tmpfs -o size=1m tmpfs "$ro" 2>/dev/null; then
     fill_dir "$ro"
     mount -o remount,ro "$ro"
     refused "read-only mount" "$ro" " DISK WRITE PROTECT "
+else
+    echo "ok - read-only mount # SKIP mount is not permitted here"
 fi
 
 # --- chattr +i on the file, then on the directory ----------------------------------------------
@@ -111,7 +116,7 @@ fill_dir "$actdir"
 printf ' 47000 \r\n 0 \r\n\r\n 0 \r\nOT\r\nON\r\nA business reminder\r\n\r\n\r\n' >"$actdir/Business.Dat"
 mkdir "$actdir/ActFile.Dat"
 tm kill-session -t main 2>/dev/null || true
-term_start "$actdir" "$memora"
+term_start "$actdir" "$on_date" "$memora"
 term_wait "Current Reminder file>>" 10 >/dev/null
 term_keys M-m
 term_wait "Menu Exit" 5 >/dev/null

@@ -5,6 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
+# Every start is on Saturday 3 February 2001 (its clock running on from 10:00:00).
+on_date=$(clock_at '2001-02-03 10:00:00')
 default_cfg() { printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n'; }
 
 # restart DIR COMMAND... : a fresh session for the next start.
@@ -17,28 +20,29 @@ clock_text() { term_line 1 | cut -c52-59; }
 is_time() { [[ $1 =~ ^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]]; }
 # A listing with sizes and checksums, to show that nothing was touched.
 fingerprint() { (cd "$1" && ls -A | sort | while read -r f; do cksum "$f"; done); }
-# The pid of the memora started in the session (the pane's shell runs it as its child).
+# The pid of the memora started in the session (the pane's shell runs it as its child; the
+# fake clock is set in its environment, with no wrapper process in between).
 memora_pid() { ps -o pid= --ppid "$(tm list-panes -t main -F '#{pane_pid}')" | tr -d ' '; }
 
 # --- a new start: the box, its clock, Esc -------------------------------------------------
 fresh="$TERM_WORK/fresh"
 mkdir -p "$fresh"
-term_start "$fresh" "$memora"
+term_start "$fresh" "$on_date" "$memora"
 check "new-start box" term_wait "- Optional New Start -" 10
 check "first line of the box" term_wait "Data Files Not Found-If This is A New Start" 2
 check "second line of the box" term_wait "Press ALT(C) to Continue or <Esc> To Exit" 2
 t1=$(clock_text)
-sleep 1.5
-t2=$(clock_text)
 check "the time at row 1, column 52" is_time "$t1"
-check "the clock runs while the box waits" test "$t1" != "$t2"
+clock_moved() { [ "$(clock_text)" != "$t1" ]; }
+check "the clock runs while the box waits" term_wait_for 5 clock_moved
+# The clock has ticked on in the box's wait: the box has been waiting since before then.
 check "nothing created while the box waits" is_empty_dir "$fresh"
 term_keys Escape
 check "Esc ends the program" term_wait "[exited] 0" 10
 check "Esc creates nothing" is_empty_dir "$fresh"
 
 # --- Alt-C creates the files and reaches the main screen ----------------------------------
-restart "$fresh" "$memora"
+restart "$fresh" "$on_date" "$memora"
 check "new-start box again" term_wait "- Optional New Start -" 10
 term_keys M-c
 check "main screen after Alt-C" term_wait "Current Reminder file>>" 10
@@ -49,7 +53,7 @@ term_keys Escape
 check "Esc on the main screen quits" term_wait "[exited] 0" 10
 
 # --- the next start goes straight to the main cycle, on the faked date --------------------
-restart "$fresh" faketime "'2001-02-03 10:00:00'" "$memora"
+restart "$fresh" "$on_date" "$memora"
 check "main screen at once" term_wait "Current Reminder file>>" 10
 check "no new-start box" bash -c "! tmux -L '$TERM_SOCKET' capture-pane -t main -p | grep -qF 'Optional New Start'"
 check "TODAY is the faked date" term_wait "Sat-Feb 3, 2001" 5
@@ -62,7 +66,7 @@ damaged="$TERM_WORK/damaged"
 mkdir -p "$damaged"
 printf ' 36527 \r\n 0 \r\n\r\n' >"$damaged/Personal.Dat"
 cp "$damaged/Personal.Dat" "$TERM_WORK/damaged.orig"
-restart "$damaged" "$memora"
+restart "$damaged" "$on_date" "$memora"
 check "the message names the file and the error number" \
     term_wait "memora: cannot read Personal.Dat: run-time error 62" 10
 check "ends with a failure status" term_wait "[exited] 1" 5
@@ -70,9 +74,11 @@ check "the damaged file is unchanged" cmp -s "$damaged/Personal.Dat" "$TERM_WORK
 check "start-up went no further" test ! -e "$damaged/MEMORA.CFG"
 
 # --- the run lock ---------------------------------------------------------------------------
-restart "$fresh" "$memora"
+restart "$fresh" "$on_date" "$memora"
 check "first memora runs" term_wait "Current Reminder file>>" 10
 before=$(fingerprint "$fresh")
+# (Refused at the run lock, before it reads the clock or a reminder file: it needs no fake
+# clock.)
 second=$(cd "$fresh" && "$memora" </dev/null 2>&1 >/dev/null; echo "status $?")
 check "a second memora is refused in plain words" \
     grep -qF "memora is already running in this directory" <<<"$second"
@@ -81,14 +87,14 @@ check "the refused memora touched no file" test "$before" = "$(fingerprint "$fre
 term_keys Escape
 check "first memora ends" term_wait "[exited] 0" 10
 
-restart "$fresh" "$memora"
+restart "$fresh" "$on_date" "$memora"
 check "memora starts normally after the first has ended" term_wait "Current Reminder file>>" 10
 pid=$(memora_pid)
 check "found the running memora" test -n "$pid"
 kill -KILL "$pid"
 check "killed" term_wait "[exited] 137" 10
 
-restart "$fresh" "$memora"
+restart "$fresh" "$on_date" "$memora"
 check "memora starts normally after one was killed" term_wait "Current Reminder file>>" 10
 term_keys Escape
 check "and quits" term_wait "[exited] 0" 10

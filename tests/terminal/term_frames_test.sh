@@ -8,13 +8,16 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8  # ${var:i:n} below counts characters
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 dir="$TERM_WORK/memora"
 mkdir -p "$dir"
 printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n' >"$dir/MEMORA.CFG"
+# Saturday 10 February 2001 at 10:00A, a week after the faked today, whose date the top
+# line shows between the border's stretches.
 printf ' 36932 \r\n .4166667 \r\n10:00A\r\n 0 \r\nOT\r\nON\r\nDentist\r\n\r\n\r\n' >"$dir/Personal.Dat"
 trace="$TERM_WORK/trace"
 
-term_start "$dir" strace -o "$trace" -e trace=write,poll -- "$memora"
+term_start "$dir" strace -o "$trace" -e trace=write,poll -- "$(clock_at '2001-02-03 10:00:00')" "$memora"
 check "the main screen with the moving border" term_wait "Current Reminder file>>" 10
 sleep 1
 

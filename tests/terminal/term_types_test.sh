@@ -7,6 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
+need_faketime
 install="$MEMORA_BUILD/bin/install"
 NEEDED="an 80 x 25 terminal such as xterm or the Linux console is needed"
 
@@ -19,7 +20,11 @@ cp "$dir/Personal.Dat" "$TERM_WORK/Personal.orig"
 
 # --- refused types ---------------------------------------------------------------------
 # refused PROGRAM TYPE LINE : PROGRAM under TERM=TYPE, between two readings of the
-# terminal's modes; everything the pane receives is recorded from before the start.
+# terminal's modes; everything the pane receives is recorded from before the start. (A type
+# is refused before the program reads the clock or a reminder file: no fake clock needed.)
+# The script's last line through the recording: the modes are read, and all the program
+# sent is in the file.
+recorded_all() { grep -qF -- "-modes read-" "$TERM_WORK/out.bytes" 2>/dev/null; }
 refused() {
     local prog=$1 type=$2 line=$3 name
     name="$(basename "$prog") under TERM=$type"
@@ -31,13 +36,14 @@ echo "-begin-"
 TERM='$type' "$prog"
 echo "-status \$?-"
 stty -g >"$TERM_WORK/after"
+echo "-modes read-"
 SCRIPT
     tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$dir" \
         "env LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $TERM_WORK/run.sh; sleep 600"
     tm pipe-pane -t main -O "cat >>'$TERM_WORK/out.bytes'"
     term_keys Enter
     check "$name: ends with status 1" term_wait "-status 1-" 10
-    sleep 0.2
+    check "$name: the recording reached the script's end" term_wait_for 5 recorded_all
     check "$name: the terminal's modes are as before" cmp -s "$TERM_WORK/before" "$TERM_WORK/after"
     check "$name: the normal screen stays" test "$(tm display -p -t main '#{alternate_on}')" = 0
     local said
