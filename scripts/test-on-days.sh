@@ -21,7 +21,8 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do days+=("$1"); shift; done
 [ "${1:-}" = -- ] && shift
 [ ${#days[@]} -gt 0 ] || { echo "usage: $0 [-t HH:MM:SS] DAY... [-- CTEST ARGUMENTS]" >&2; exit 2; }
 
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+source tests/support/faketime.sh
+lib=$FAKETIME_LIB
 [ -n "$lib" ] || { echo "libfaketime is needed (scripts/ensure-deps.sh test)" >&2; exit 2; }
 [ -f build/CTestTestfile.cmake ] || { echo "no test build in build/ (make build-tests)" >&2; exit 2; }
 out=${DAYS_RESULTS:-results/days}
@@ -41,7 +42,7 @@ for day in "${days[@]}"; do
     echo "== $day $at (offset $offset s): $log"
     if (cd build && env PATH="$shim:$PATH" LD_PRELOAD="$lib" FAKETIME="$offset" \
         ctest -j "${JOBS:-$(nproc)}" --output-on-failure "$@") >"$log" 2>&1; then
-        tail -n 1 "$log" | grep -q . && grep -E '^[0-9]+% tests passed' "$log"
+        grep -E '^[0-9]+% tests passed' "$log"
     else
         failed=1
         grep -E '^[0-9]+% tests passed|^\s+[0-9]+ - ' "$log" || tail -n 20 "$log"

@@ -5,8 +5,7 @@
 # reminder the update pass has not yet moved on is listed on its next date, later
 # occurrences of repeating ones follow, and the reminder file is never written.
 source "$MEMORA_SOURCE/tests/terminal/lib.sh"
-command -v faketime >/dev/null || skip "faketime is not installed"
-/usr/bin/python3 -c 'import icalendar' 2>/dev/null || skip "python3-icalendar is not installed"
+needs faketime python:icalendar
 
 ical="$MEMORA_ICAL"
 day="2026-12-28 08:00:00"   # a Monday

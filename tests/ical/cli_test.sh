@@ -4,7 +4,7 @@
 # that write, and what `cmake --install` puts where.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_BUILD:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-command -v faketime >/dev/null && [ -n "$libfaketime" ] || skip "faketime is not installed"
+needs faketime libfaketime
 day="2026-12-28 08:00:00"   # the day of the reminders below
 
 check "--help prints the usage and succeeds" status 0 --help
@@ -52,7 +52,7 @@ check "it says why" err_is "memora-ical: memora or another memora-ical command i
 check "sync refuses while memora runs" status 1 -C "$dir" sync "$work/vdir"
 check "nothing was written" [ "$before" = "$(md5sum "$dir"/*.Dat)" ]
 exec 9<&-
-check "import works once memora has ended" on_clock "$day" status 0 -C "$dir" import "$work/empty.ics"
+check "import works once memora has ended" run_at "$day" status 0 -C "$dir" import "$work/empty.ics"
 # A holder that is still there is named, with its pid.
 /usr/bin/python3 -c 'import fcntl, os, sys, time
 fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_EX)

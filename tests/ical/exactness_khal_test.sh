@@ -10,9 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_BUILD:?set by ctest}" "${MEMORA_SOURCE:?set by ctest}"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-for tool in faketime khal; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
-/usr/bin/python3 -c 'import dateutil, icalendar' 2>/dev/null ||
-    skip "python3-dateutil or python3-icalendar is not installed"
+needs faketime khal python:dateutil python:icalendar
 expected_dates="$MEMORA_BUILD/tests/ical/export_support/export_expected_dates"
 support="$MEMORA_SOURCE/tests/ical/export_support"
 

@@ -6,8 +6,7 @@
 # cannot be written. The calendars are read back with Debian's python3-icalendar.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-[ -n "$libfaketime" ] || skip "libfaketime is not installed"
-/usr/bin/python3 -c 'import icalendar' 2>/dev/null || skip "python3-icalendar is not installed"
+needs libfaketime python:icalendar
 # The exports run on a day of the script's own: the stamps they write are the clock's.
 day="2027-01-04 10:00:00"   # a Monday
 holder=
@@ -45,7 +44,7 @@ check "export --help" status 0 export --help
 check "the help names --vdir" grep -q -- "--vdir DIR" "$work/out"
 
 # One calendar on standard output.
-check "export to standard output" on_clock "$day" status 0 -C "$dir" export
+check "export to standard output" run_at "$day" status 0 -C "$dir" export
 check "every line ends in CR LF" bash -c '! grep -qv $'"'"'\r$'"'"' "$0"' "$work/out"
 check "VERSION 2.0 and a PRODID" bash -c 'grep -q "^VERSION:2.0" "$0" && grep -q "^PRODID:" "$0"' "$work/out"
 summaries "$work/out" | cut -d'|' -f2 | sort >"$work/titles"
@@ -54,18 +53,18 @@ check "the live reminders, marker gone, copy left out" \
 cp "$work/out" "$work/stdout.ics"
 
 # -o writes the same calendar to a file, in one piece.
-check "export -o FILE" on_clock "$day" status 0 -C "$dir" export -o "$work/out.ics"
+check "export -o FILE" run_at "$day" status 0 -C "$dir" export -o "$work/out.ics"
 check "the file holds what standard output got (bar DTSTAMP)" \
     diff <(grep -v '^DTSTAMP' "$work/stdout.ics") <(grep -v '^DTSTAMP' "$work/out.ics")
 check "no temporary file is left beside it" test -z "$(find "$work" -maxdepth 1 -name '.*.memora-tmp')"
-check "-o into a missing directory fails" on_clock "$day" status 1 -C "$dir" export -o "$work/nowhere/x.ics"
+check "-o into a missing directory fails" run_at "$day" status 1 -C "$dir" export -o "$work/nowhere/x.ics"
 check "it names the file" grep -q "^memora-ical: cannot write $work/nowhere/x.ics: " "$work/err"
-check "-f picks another reminder file" on_clock "$day" status 0 -C "$dir" -f Business export
+check "-f picks another reminder file" run_at "$day" status 0 -C "$dir" -f Business export
 check "its reminders" grep -q "^SUMMARY:Business weekly" "$work/out"
 
 # A damaged file is reported and nothing is written.
 mkdir "$work/bad" && printf ' 46000 \r\n 0 \r\n' >"$work/bad/Personal.Dat"
-check "a damaged reminder file fails" on_clock "$day" status 1 -C "$work/bad" export -o "$work/bad.ics"
+check "a damaged reminder file fails" run_at "$day" status 1 -C "$work/bad" export -o "$work/bad.ics"
 check "with the file and the fault" err_is "memora-ical: cannot read Personal.Dat (it ends at line 2, inside the record begun on line 1): run-time error 62 (INPUT PAST END)"
 check "and no calendar" test ! -e "$work/bad.ics"
 
@@ -74,7 +73,7 @@ check "and no calendar" test ! -e "$work/bad.ics"
 (exec 9<"$dir" && flock -x 9 && exec sleep 30) >/dev/null 2>&1 &
 holder=$!
 for _ in $(seq 50); do flock -xn "$dir" true 2>/dev/null || break; sleep 0.05; done
-check "export reads while memora runs" on_clock "$day" status 0 -C "$dir" export
+check "export reads while memora runs" run_at "$day" status 0 -C "$dir" export
 kill "$holder"; wait "$holder" 2>/dev/null || true; holder=
 
 # The vdir: a file per reminder, named by its UID.
@@ -82,7 +81,7 @@ vdir="$work/vdir"
 mkdir -p "$vdir"
 printf 'BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n' >"$vdir/phone-event.ics"
 printf 'not a calendar\n' >"$vdir/memora-notes.txt"
-check "export --vdir" on_clock "$day" status 0 -C "$dir" export --vdir "$vdir"
+check "export --vdir" run_at "$day" status 0 -C "$dir" export --vdir "$vdir"
 names_match() {
     local f uid
     for f in "$vdir"/memora-*.ics; do
@@ -99,7 +98,7 @@ check "the vdir holds the calendar's events" \
 # Unchanged reminders leave their files alone: same inode, same time stamp.
 touch -d '2026-01-01 00:00' "$vdir"/memora-*.ics
 before=$(stat -c '%n %i %Y' "$vdir"/memora-*.ics)
-check "a second export" on_clock "$day" status 0 -C "$dir" export --vdir "$vdir"
+check "a second export" run_at "$day" status 0 -C "$dir" export --vdir "$vdir"
 check "rewrites nothing" [ "$before" = "$(stat -c '%n %i %Y' "$vdir"/memora-*.ics)" ]
 
 # A changed warning keeps the UID and rewrites that file; an erased reminder's file goes,
@@ -108,16 +107,16 @@ table | sed -e 's/^1\/15\/27|9:30A|15|/1\/15\/27|9:30A|20|/' -e '/Weekly review/
     "$MEMORA_MAKE_REMINDERS" "$dir" Personal.Dat
 dentist=$(grep -l '^SUMMARY:Dentist' "$vdir"/memora-*.ics)
 weekly=$(grep -l '^SUMMARY:Weekly review' "$vdir"/memora-*.ics)
-check "export after a change" on_clock "$day" status 0 -C "$dir" export --vdir "$vdir"
+check "export after a change" run_at "$day" status 0 -C "$dir" export --vdir "$vdir"
 check "the changed reminder keeps its file" grep -q '^TRIGGER:-PT20M' "$dentist"
 check "the erased reminder's file is gone" test ! -e "$weekly"
 check "two of memora's files left" bash -c '[ "$(ls "$0"/memora-*.ics | wc -l)" -eq 2 ]' "$vdir"
 check "another program's item stays" test -e "$vdir/phone-event.ics"
 check "a file that is no calendar item stays" test -e "$vdir/memora-notes.txt"
 check "no temporary file is left in the vdir" test -z "$(find "$vdir" -name '.*.memora-tmp')"
-check "--vdir makes a missing directory" on_clock "$day" status 0 -C "$dir" export --vdir "$work/new/vdir"
+check "--vdir makes a missing directory" run_at "$day" status 0 -C "$dir" export --vdir "$work/new/vdir"
 check "and fills it" bash -c '[ "$(ls "$0"/memora-*.ics | wc -l)" -eq 2 ]' "$work/new/vdir"
 printf x >"$work/plain"
-check "--vdir onto a plain file fails" on_clock "$day" status 1 -C "$dir" export --vdir "$work/plain"
+check "--vdir onto a plain file fails" run_at "$day" status 1 -C "$dir" export --vdir "$work/plain"
 
 finish

@@ -13,10 +13,7 @@ fixtures="$MEMORA_SOURCE/tests/ical/fixtures"
 dates_py="$MEMORA_SOURCE/tests/ical/import_next_dates.py"
 day="2026-12-20 10:00:00"   # a Sunday
 export TZ=Europe/Berlin
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-command -v faketime >/dev/null && [ -n "$libfaketime" ] || skip "faketime is not installed"
-/usr/bin/python3 -c 'import dateutil, icalendar' 2>/dev/null ||
-    skip "python3-dateutil or python3-icalendar is not installed"
+needs faketime libfaketime python:dateutil python:icalendar
 
 # run_import DIR ARGS... : the import at $day; its output in $OUT, stderr in $ERR, status in $RC.
 run_import() {
@@ -205,7 +202,7 @@ events 400 1 20000 >"$TERM_WORK/400.ics"
 cp "$TERM_WORK/outlook_utc/Personal.Dat" "$kill_dir/Personal.Dat"
 cp "$kill_dir/Personal.Dat" "$TERM_WORK/old.Dat"
 t0=$(date +%s%N)
-LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" >/dev/null
+LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$day" "$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" >/dev/null
 took_ms=$((($(date +%s%N) - t0) / 1000000 + 1))
 cp "$kill_dir/Personal.Dat" "$TERM_WORK/new.Dat"
 check "the import to be killed changes the file" \
@@ -213,7 +210,7 @@ check "the import to be killed changes the file" \
 torn=0 olds=0 news=0
 for trial in $(seq 12); do
     cp "$TERM_WORK/old.Dat" "$kill_dir/Personal.Dat"
-    LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" \
+    LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$day" "$ical" -C "$kill_dir" import "$TERM_WORK/400.ics" \
         >/dev/null 2>&1 &
     pid=$!
     ms=$((RANDOM % (took_ms + 5)))

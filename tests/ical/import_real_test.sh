@@ -13,10 +13,7 @@ source "$(dirname "$0")/lib.sh"
 : "${MEMORA_SOURCE:?set by ctest}"
 fixtures="$MEMORA_SOURCE/tests/ical/fixtures/real"
 dates_py="$MEMORA_SOURCE/tests/ical/import_next_dates.py"
-command -v faketime >/dev/null && [ -n "$libfaketime" ] || skip "faketime is not installed"
-for tool in calcurse khal; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
-/usr/bin/python3 -c 'import dateutil, icalendar' 2>/dev/null ||
-    skip "python3-dateutil or python3-icalendar is not installed"
+needs faketime libfaketime calcurse khal python:dateutil python:icalendar
 day="2026-12-20 10:00:00"   # a Sunday
 days=731
 
@@ -139,7 +136,7 @@ src="$fixtures/calcurse_export.ics"
 # might be nothing to write that could fail.)
 to_full() {
     local rc=0
-    on_clock "$day" "$MEMORA_ICAL" "$@" >/dev/full 2>"$work/err" || rc=$?
+    run_at "$day" "$MEMORA_ICAL" "$@" >/dev/full 2>"$work/err" || rc=$?
     [ "$rc" -eq 1 ] && grep -q "cannot write" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ]
 }
 check "import --dry-run > /dev/full: status 1" to_full -C "$work/latin1" import --dry-run "$src"
@@ -155,7 +152,7 @@ before=$(md5sum <"$ro/Personal.Dat")
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 rc=0
-out=$(on_clock "$day" "${as_user[@]}" "$MEMORA_ICAL" -C "$ro" import \
+out=$(run_at "$day" "${as_user[@]}" "$MEMORA_ICAL" -C "$ro" import \
     "$fixtures/windows_bom_lf.ics" 2>"$work/ro-err") || rc=$?
 chmod 700 "$work"
 check "a read-only directory: status 1, nothing said to be added" [ "$rc" -eq 1 -a -z "$out" ]
@@ -172,6 +169,6 @@ check "its message names the file" grep -q "no Misc.Dat in" "$work/err"
 check "import into the empty folder makes the file and says so" \
     bash -c 'TZ=UTC faketime "$0" "$1" -C "$2" import "$3" | grep -q "(Personal.Dat, created)$"' \
     "$day" "$MEMORA_ICAL" "$work/empty" "$src"
-check "agenda then reads it" on_clock "$day" status 0 -C "$work/empty" agenda
+check "agenda then reads it" run_at "$day" status 0 -C "$work/empty" agenda
 
 finish

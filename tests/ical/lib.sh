@@ -4,7 +4,8 @@
 set -euo pipefail
 : "${MEMORA_ICAL:?set by ctest}"
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/faketime_tidy.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/needs.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/faketime.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/khal.sh"
 tidy_faketime
 
@@ -38,28 +39,10 @@ status() {
 # err_is LINE : the error output holds exactly this line.
 err_is() { grep -qxF -- "$1" "$work/err"; }
 
-# on_clock "YYYY-MM-DD hh:mm:ss" COMMAND... : COMMAND (a program or one of these helpers)
-# with a clock that starts at that time, in the zone of TZ, and runs on; every program
-# started under it starts from that time again. memora-ical reads the day for most of what
-# it does (what is past, the next date of a repeat, the stamps it writes), so a run whose
-# output or files could depend on it gets a day of the script's own. libfaketime is
-# preloaded into the program itself, with no faketime wrapper in between. (A run to be
-# killed is started the same way, but as a plain command: `LD_PRELOAD=... FAKETIME=@...
-# PROGRAM &`, so that $! is the program's pid, not a shell's.) Scripts that use it skip
-# where libfaketime is missing.
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-on_clock() {
-    local at=$1
-    shift
-    LD_PRELOAD="$libfaketime" FAKETIME="@$at" "$@"
-}
-
-# skip REASON : the script cannot run here (a tool missing, not root); CTest counts it as
-# skipped (SKIP_RETURN_CODE), not passed.
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+# memora-ical reads the day for most of what it does (what is past, the next date of a
+# repeat, the stamps it writes), so a run whose output, status or files could depend on it
+# gets a day of the script's own: faketime, or run_at (tests/support/faketime.sh), which
+# also goes in front of these helpers (run_at DAY status 0 …).
 
 # The verdict, last thing in every script.
 finish() {

@@ -15,8 +15,7 @@
 # clock calls. The three cases run side by side, at the real clock's pace.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$libfaketime" ] || skip "libfaketime is not installed"
+needs libfaketime
 pids=()
 on_exit 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done'
 
@@ -49,7 +48,7 @@ start() {
     "$MEMORA_MAKE_REMINDERS" "$work/$1" Personal.Dat <<<"$3"
     set_clock "$1" "$2"
     : >"$work/$1.log"
-    LOG="$work/$1.log" LD_PRELOAD="$libfaketime" FAKETIME_NO_CACHE=1 \
+    LOG="$work/$1.log" LD_PRELOAD="$FAKETIME_LIB" FAKETIME_NO_CACHE=1 \
         FAKETIME_TIMESTAMP_FILE="$work/$1.clock" \
         "$MEMORA_ICAL" -C "$work/$1" notify --command "$work/record" 2>"$work/$1.err" &
     pids+=($!)
@@ -101,7 +100,7 @@ step over "At the start" 09:31:28
 # ---- --once at the changes, meanwhile --------------------------------------------------------
 # dst_once DIR "UTC TIME" : notify --once with the clock at that instant, in Berlin time.
 dst_once() {
-    TZ=Europe/Berlin LD_PRELOAD="$libfaketime" FAKETIME=$(TZ=UTC offset_to "$2") \
+    TZ=Europe/Berlin LD_PRELOAD="$FAKETIME_LIB" FAKETIME=$(TZ=UTC offset_to "$2") \
         "$MEMORA_ICAL" -C "$work/$1" notify --once | tr '\n' ','
 }
 mkdir -p "$work/spring" "$work/autumn"

@@ -6,8 +6,7 @@
 # its own day only.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-command -v faketime >/dev/null || skip "faketime is not installed"
-/usr/bin/python3 -c 'import dateutil' 2>/dev/null || skip "python3-dateutil is not installed"
+needs faketime python:dateutil
 
 # Every reminder at 9:05A with 5 minutes' warning: all ring at 09:00. The note names the
 # rule in dateutil's terms (KIND,YYYY-MM-DD as the first date).

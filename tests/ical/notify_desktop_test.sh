@@ -11,10 +11,7 @@ source "$(dirname "$0")/lib.sh"
 if [ -z "${MEMORA_PRIVATE_BUS:-}" ]; then
     # What the script needs is looked for before the bus starts; the script then runs again
     # inside it, and that run's status (a skip's included) is the script's.
-    for tool in dbus-run-session faketime; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
-    done
-    /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || skip "python3-dbus or python3-gi is not installed"
+    needs dbus-run-session faketime python:dbus python:gi
     config="$work/bus.conf"
     services="$work/bus-services"
     mkdir "$services"

@@ -12,7 +12,7 @@
 # (Desktop notifications: notify_desktop_test.sh; clock steps: notify_clock_test.sh.)
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-for tool in faketime tmux pgrep; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
+needs faketime tmux pgrep
 watchers=()
 socket="memora-notify-test-$$"
 on_exit 'for p in "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done'

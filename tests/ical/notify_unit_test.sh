@@ -7,8 +7,7 @@
 # where there is no folder.
 source "$(dirname "$0")/lib.sh"
 : "${MEMORA_BUILD:?set by ctest}" "${MEMORA_MAKE_REMINDERS:?set by ctest}"
-command -v systemd-analyze >/dev/null || skip "systemd-analyze is not installed"
-command -v faketime >/dev/null || skip "faketime is not installed"
+needs systemd-analyze faketime
 
 home="$work/home"
 mkdir -p "$home" "$work/runtime"

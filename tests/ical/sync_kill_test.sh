@@ -15,7 +15,7 @@ scenario() { "$PY" "$MEMORA_SOURCE/tests/ical/sync_support/scenario.py" "$@"; }
 # sync takes in only what is to come from the day it runs. The library is preloaded, with
 # no faketime wrapper, so the pid a trial kills is the sync's own.
 day="$(scenario day) 10:00:00"
-ical() { LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$MEMORA_ICAL" "$@"; }
+ical() { run_at "$day" "$MEMORA_ICAL" "$@"; }
 run_sync() { ical -C "$1/data" sync "$1/vdir"; }
 
 # The starting point: synced once, then changed on both sides.
@@ -51,7 +51,7 @@ for ((t = 1; t <= trials; t++)); do
     w=$TERM_WORK/trial
     rm -rf "$w"
     cp -a "$tpl" "$w"
-    LD_PRELOAD="$libfaketime" FAKETIME="@$day" "$MEMORA_ICAL" -C "$w/data" sync "$w/vdir" >/dev/null 2>&1 &
+    LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$day" "$MEMORA_ICAL" -C "$w/data" sync "$w/vdir" >/dev/null 2>&1 &
     pid=$!
     delay=$((RANDOM * RANDOM % (took_ms + 5)))
     sleep "$(printf '0.%03d' "$delay")" 2>/dev/null || sleep "$((delay / 1000))"

@@ -18,7 +18,7 @@ source "$checkout/tests/terminal/lib.sh"
 # on a day before them, Thursday 20 February 2031: memora-ical's import starts a repeating
 # event from its next occurrence from today on, its agenda and memora's start move the
 # reminders on to today, and memora's screens show it.
-[ -n "$FAKETIME_LIB" ] || skip "libfaketime is not installed (the package libfaketime)"
+needs libfaketime
 on_day='2031-02-20 09:00:00'
 root="$TERM_WORK/root"
 bin="$root/usr/bin"

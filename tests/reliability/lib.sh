@@ -3,6 +3,7 @@
 #   MEMORA_RELIABILITY_DRIVER  the driver (set by CTest; scripts/soak.sh sets it too)
 #   MEMORA_BUILD               the build folder with the programs
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/needs.sh"
 
 : "${MEMORA_RELIABILITY_DRIVER:=${MEMORA_BUILD:?set by ctest}/tests/reliability/memora_reliability_driver}"
 DRIVER=$MEMORA_RELIABILITY_DRIVER
@@ -43,10 +44,4 @@ rel_finish() {
         exit 1
     fi
     echo "all checks passed"
-}
-
-# skip REASON : the script cannot run here; CTest counts it as skipped (SKIP_RETURN_CODE).
-skip() {
-    echo "SKIP: $*"
-    exit 77
 }

@@ -9,7 +9,7 @@
 #    temporary file left.
 source "$(dirname "$0")/lib.sh"
 
-command -v strace >/dev/null || skip "strace is not installed"
+needs strace
 strace -o /dev/null -e inject=getpid:error=EPERM:when=1 true 2>/dev/null ||
     skip "strace cannot trace here (ptrace not permitted)"
 

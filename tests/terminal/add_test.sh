@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 dir="$TERM_WORK/add"
 mkdir -p "$dir"
 : >"$dir/Personal.Dat"

@@ -3,7 +3,7 @@
 # every default accepted, then Enter starts memora in the installed directory.
 source "$(dirname "$0")/lib.sh"
 
-need_faketime
+needs faketime libfaketime
 # The demo file is dated from today, and the memora the installer starts shows today: both
 # on Saturday 3 February 2001.
 day='2001-02-03 10:00:00'

@@ -7,9 +7,9 @@ set -euo pipefail
 : "${MEMORA_BUILD:?set by ctest}"
 : "${MEMORA_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 
-source "$MEMORA_SOURCE/tests/support/faketime_tidy.sh"
-# Without tmux no terminal test can run (skip is defined below, before any use).
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+source "$MEMORA_SOURCE/tests/support/needs.sh"
+source "$MEMORA_SOURCE/tests/support/faketime.sh"
+needs tmux
 tidy_faketime
 
 TERM_SOCKET="memora-$(basename "$0" .sh)-$$"
@@ -138,13 +138,6 @@ term_cell_colour() {
     echo "${v% * *}"
 }
 
-# skip REASON : the test cannot run here (a tool missing, not root); CTest counts it as
-# skipped (SKIP_RETURN_CODE), not passed.
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-
 # term_wait_for SECONDS COMMAND... : waits until COMMAND succeeds, for the moment it stands
 # for rather than for a fixed pause; shows the screen if it never does.
 term_wait_for() {
@@ -159,29 +152,10 @@ term_wait_for() {
     done
 }
 
-# Fake clocks. What memora shows and keeps depends on the day it runs (its start moves
-# repeating reminders on and drops old copies, its main screen shows today and the list from
-# three days back), so every run of it here starts its clock at a fixed moment, from which
-# it runs on. The faketime wrapper does it for a program it runs as its child; clock_at
-# does it in the program's own environment, so the program keeps its pid for a signal.
-FAKETIME_LIB=${FAKETIME_LIB:-$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)}
-# need_faketime : skips the test where libfaketime or its faketime wrapper is missing.
-need_faketime() {
-    if ! command -v faketime >/dev/null || [ -z "$FAKETIME_LIB" ]; then
-        skip "libfaketime is not installed (the package faketime)"
-    fi
-}
-# clock_at 'YYYY-MM-DD hh:mm:ss' : a command prefix (for term_start) that starts the
-# program's clock at that local time.
-clock_at() { echo "env LD_PRELOAD=$FAKETIME_LIB FAKETIME='@$1'"; }
-# run_at 'YYYY-MM-DD hh:mm:ss' COMMAND... : runs COMMAND with its clock started there. (Not
-# through the wrapper: where this shell itself runs under libfaketime, as under
-# scripts/test-on-days.sh, a wrapper it starts may fail with "sem_open: File exists".)
-run_at() {
-    local at=$1
-    shift
-    LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$at" "$@"
-}
+# What memora shows and keeps depends on the day it runs (its start moves repeating
+# reminders on and drops old copies, its main screen shows today and the list from three
+# days back), so every run of it here starts its clock at a fixed moment: through the
+# faketime wrapper, or clock_at and run_at (tests/support/faketime.sh).
 
 # check NAME CONDITION... : runs the condition, reports, and counts failures.
 check() {

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8  # ${var:i:n} below counts characters
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 FAKE_NOW="1996-03-07 09:00:00"  # a Thursday; day serial 35130
 
 # rem SERIAL NOTE [FRACTION TIMETEXT] : one reminder in the file's nine CR LF lines.

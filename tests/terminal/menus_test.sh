@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 
 rem() { printf ' %d \r\n 0 \r\n\r\n 0 \r\nOT\r\nON\r\n%s\r\n\r\n\r\n' "$(($1 + 1))" "$2"; }
 dir="$TERM_WORK/menus"

@@ -21,7 +21,7 @@ if [ ! -x "$cups_bin/filter/texttotext" ]; then
 fi
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 cups="$TERM_WORK/cups"
 out="$TERM_WORK/printed"
 mkdir -p "$cups"/{spool,cache,state,tmp,logs,bin/backend} "$out" "$TERM_WORK/home"

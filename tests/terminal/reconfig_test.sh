@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 # The clock starts on Saturday 3 February 2001 and runs on.
 on_date=(faketime -f "'@2001-02-03 10:00:00'")
 default_cfg() { printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n'; }

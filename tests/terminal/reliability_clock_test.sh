@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 cfg() { printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n'; }
 serial() { echo $((($(date -u -d "$1" +%s) - $(date -u -d 1899-12-31 +%s)) / 86400)); }
 

@@ -13,7 +13,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 dir="$TERM_WORK/hostile"
 mkdir -p "$dir" "$TERM_WORK/bin"
 # A stand-in spooler that keeps the report, whole once it has its name.

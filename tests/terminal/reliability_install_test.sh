@@ -5,7 +5,7 @@
 # link planted at the target or at the batch file's path is never followed.
 source "$(dirname "$0")/lib.sh"
 
-command -v strace >/dev/null || skip "strace is not installed"
+needs strace
 home="$TERM_WORK/home"
 dist="$TERM_WORK/dist"
 outside="$TERM_WORK/outside"

@@ -14,7 +14,7 @@ san=${MEMORA_SAN_BUILD:-$MEMORA_SOURCE/build-san}
 if [ ! -x "$san/memora" ] || [ ! -x "$san/bin/install" ]; then
     skip "no sanitizer build at $san (make build-san)"
 fi
-need_faketime
+needs faketime libfaketime
 # Every run on Saturday 3 February 2001: the demo file is dated from today, and memora's
 # start moves its reminders on from there. The address sanitizer's runtime refuses to start
 # behind a preloaded library unless told not to check; libfaketime replaces only the clock's
@@ -187,8 +187,7 @@ screen_right() {
 
 # make_demo DIR : the demo files, dated from the runs' day.
 make_demo() {
-    LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$day" ASAN_OPTIONS=$san_options \
-        "$san/memora_make_demo" "$1" >/dev/null
+    ASAN_OPTIONS=$san_options run_at "$day" "$san/memora_make_demo" "$1" >/dev/null
 }
 
 done_rounds=0 crashes=0 bad_end=0 runs=0 quits=0

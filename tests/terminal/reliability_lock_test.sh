@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 driver="${MEMORA_RELIABILITY_DRIVER:-$MEMORA_BUILD/tests/reliability/memora_reliability_driver}"
 dir="$TERM_WORK/d"
 mkdir -p "$dir"

@@ -10,7 +10,7 @@ memora="$MEMORA_BUILD/memora"
 if [ "$(id -u)" -ne 0 ]; then
     skip "these refusals need root (mount, chattr, setpriv)"
 fi
-need_faketime
+needs faketime libfaketime
 chmod 755 "$TERM_WORK"
 MOUNTS=()
 cleanup_mounts() {

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 # Every start is on Saturday 3 February 2001 (its clock running on from 10:00:00).
 on_date=$(clock_at '2001-02-03 10:00:00')
 default_cfg() { printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n'; }

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8  # ${var:i:n} below counts characters
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 dir="$TERM_WORK/memora"
 mkdir -p "$dir"
 printf ' 11 \r\n 1 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 12 \r\n 0 \r\n' >"$dir/MEMORA.CFG"

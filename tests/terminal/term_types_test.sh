@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 
 memora="$MEMORA_BUILD/memora"
-need_faketime
+needs faketime libfaketime
 install="$MEMORA_BUILD/bin/install"
 NEEDED="an 80 x 25 terminal such as xterm or the Linux console is needed"
 

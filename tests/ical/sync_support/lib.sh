@@ -12,21 +12,6 @@ RADICALE_PID=""
 XANDIKOS_PID=""
 SYNC_DAY=${SYNC_DAY:-"2026-12-28 08:00:00"}   # a Monday
 export TZ=UTC
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-
-# needs WHAT... : the test skips unless each is here: python:MODULE a module of $PY (where
-# Debian's packages put them), libfaketime the library, any other word a program.
-needs() {
-    local what
-    for what; do
-        case $what in
-            python:*) "$PY" -c "import ${what#python:}" 2>/dev/null ||
-                skip "python3 module ${what#python:} is not installed" ;;
-            libfaketime) [ -n "$libfaketime" ] || skip "libfaketime is not installed" ;;
-            *) command -v "$what" >/dev/null || skip "$what is not installed" ;;
-        esac
-    done
-}
 
 sync_cleanup() {
     local pid
